@@ -1,0 +1,127 @@
+// The payload catalogue: the files carried inside the setup program, inflated once into memory.
+#include "payload/attached_files.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "system/path_helpers.h"
+#include "toolkit/utf_text.h"
+
+std::wstring PublicFolder;
+
+namespace {
+
+// A read position inside the container that cannot pass its end.
+class TCursor {
+ public:
+  TCursor(const std::uint8_t* data, std::size_t length) : data_(data), left_(length) {}
+
+  bool AtEnd() const { return left_ == 0; }
+  std::size_t Left() const { return left_; }
+  const std::uint8_t* Position() const { return data_; }
+
+  // Takes `count` bytes, or returns nullptr and stays put when fewer are left.
+  const std::uint8_t* Take(std::size_t count) {
+    if (count > left_) return nullptr;
+    const std::uint8_t* taken = data_;
+    data_ += count;
+    left_ -= count;
+    return taken;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t left_;
+};
+
+std::uint32_t LittleEndian32(const std::uint8_t* bytes) {
+  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+double LittleEndianDouble(const std::uint8_t* bytes) {
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[i];
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Reads one record; false (cursor unchanged in meaning) when it does not fit in what is left.
+bool ReadRecord(TCursor& cursor, TAttachedFile& file) {
+  const std::uint8_t* nameLength = cursor.Take(1);
+  if (nameLength == nullptr) return false;
+  const std::uint8_t* name = cursor.Take(*nameLength);
+  const std::uint8_t* time = name != nullptr ? cursor.Take(8) : nullptr;
+  const std::uint8_t* size = time != nullptr ? cursor.Take(4) : nullptr;
+  if (size == nullptr) return false;
+  const auto byteCount = static_cast<std::int32_t>(LittleEndian32(size));
+  if (byteCount < 0) return false;
+  const std::uint8_t* data = cursor.Take(static_cast<std::size_t>(byteCount));
+  if (data == nullptr) return false;
+
+  file.Name = Utf8ToWide(std::string_view(reinterpret_cast<const char*>(name), *nameLength));
+  file.Time = LittleEndianDouble(time);
+  file.Size = byteCount;
+  file.Data = data;
+  return true;
+}
+
+std::wstring ComputePublicFolder() {
+  std::wstring folder = GetSpecialFolder(kCsidlCommonAppData);
+  IncludeBackslash(folder);
+  return folder + L"Corvelle\\Public\\";
+}
+
+}  // namespace
+
+TContainerContents ReadContainer(const std::uint8_t* data, std::size_t length) {
+  TContainerContents contents;
+  TCursor cursor(data, length);
+  while (!cursor.AtEnd()) {
+    TAttachedFile file;
+    if (!ReadRecord(cursor, file)) {
+      contents.Complete = false;
+      break;
+    }
+    contents.Files.push_back(std::move(file));
+  }
+  return contents;
+}
+
+TAttachedFiles::TAttachedFiles() {
+  // The payload resource belongs to the loaded program and is never released; it is inflated
+  // straight from where Windows mapped it.
+  HMODULE self = GetModuleHandleW(nullptr);
+  HRSRC resource = FindResourceA(self, "FILES", "FILES");
+  HGLOBAL loaded = resource != nullptr ? LoadResource(self, resource) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (bytes == nullptr) {
+    state_ = TPayloadState::kMissing;
+    PublicFolder = ComputePublicFolder();
+    return;
+  }
+  Catalogue(bytes, SizeofResource(self, resource));
+}
+
+TAttachedFiles::TAttachedFiles(const void* compressed, std::uint32_t compressedCount) {
+  Catalogue(compressed, compressedCount);
+}
+
+void TAttachedFiles::Catalogue(const void* compressed, std::uint32_t compressedCount) {
+  // Five times the compressed size holds the whole payload, so it inflates in one allocation.
+  const std::uint64_t estimate = std::min<std::uint64_t>(5ull * compressedCount, kMaxInflatedSize);
+  TInflatedBuffer inflated = DecompressBuffer(compressed, compressedCount, static_cast<std::uint32_t>(estimate));
+  if (inflated.Result != TInflateResult::kComplete) {
+    state_ = TPayloadState::kDamaged;
+  } else {
+    buffer_ = std::move(inflated.Buffer);
+    length_ = inflated.Length;
+    TContainerContents contents = ReadContainer(buffer_.get(), length_);
+    Files = std::move(contents.Files);
+    state_ = contents.Complete ? TPayloadState::kIntact : TPayloadState::kDamaged;
+  }
+  PublicFolder = ComputePublicFolder();
+}

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds both widths, makes the template Wine prefix,
+# then runs the unit tests (under Wine) and the end-to-end tests with ctest.
+#
+#   scripts/test.sh                 every test
+#   scripts/test.sh -R e2e.silent   only the tests whose name matches (any ctest option works)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh"
+
+build=$root/build/x86_64
+export TEMPLATE_PREFIX=$build/wine/template
+"$root/tests/e2e/make_prefix.sh" "$TEMPLATE_PREFIX" >/dev/null
+
+# The unit tests share one copy of the template; each test works in a folder of its own.
+export WINEPREFIX=$build/wine/unit WINEDEBUG=-all HOME=$build/wine/unit/.home
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+rm -rf "$WINEPREFIX"
+cp -a "$TEMPLATE_PREFIX" "$WINEPREFIX"
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" "$@"

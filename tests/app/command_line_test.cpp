@@ -1,0 +1,98 @@
+// The command line: splitting, the silent switch and the destination switch.
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "app/setup_state.h"
+
+namespace {
+
+TEST(CommandLineTest, SplitsOnBlanksAndRemovesQuotes) {
+  const struct {
+    const wchar_t* line;
+    std::vector<std::wstring> expected;
+  } cases[] = {
+      {L"setup.exe", {L"setup.exe"}},
+      {L"\"C:\\Mes t\u00E9l\u00E9chargements\\setup.exe\" /S", {L"C:\\Mes t\u00E9l\u00E9chargements\\setup.exe", L"/S"}},
+      {L"setup.exe  \t/S\t\t-d", {L"setup.exe", L"/S", L"-d"}},
+      {L"setup.exe \"/DC:\\Program Files\\Corvelle\"", {L"setup.exe", L"/DC:\\Program Files\\Corvelle"}},
+      {L"setup.exe /D\"C:\\A B\"\\C", {L"setup.exe", L"/DC:\\A B\\C"}},
+      // A final backslash before the closing quote stays a backslash.
+      {L"setup.exe \"/DC:\\A B\\\" /S", {L"setup.exe", L"/DC:\\A B\\", L"/S"}},
+      {L"setup.exe \"\" /S", {L"setup.exe", L"", L"/S"}},
+      {L"setup.exe \"/DC:\\unclosed quote", {L"setup.exe", L"/DC:\\unclosed quote"}},
+      {L"   ", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.expected) << c.line;
+}
+
+TEST(CommandLineTest, RecognisesOnlyTheFourSilentPairs) {
+  const struct {
+    const wchar_t* parameter;
+    bool silent;
+  } cases[] = {
+      {L"/S", true},  {L"/s", true},   {L"-S", true},   {L"-s", true},    {L"/silent", true},
+      {L"-sx", true}, {L"/SILENT", true}, {L"-", false}, {L"s", false},   {L"S", false},
+      {L"--s", false}, {L"/q", false},  {L"\\S", false}, {L"", false},     {L" /S", false},
+      {L"/D", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSilentSwitch(c.parameter), c.silent) << c.parameter;
+}
+
+TEST(CommandLineTest, TakesTheDestinationFromTheThirdCharacterOn) {
+  const struct {
+    const wchar_t* parameter;
+    std::optional<std::wstring> destination;
+  } cases[] = {
+      {L"/DC:\\Tools\\Editor", L"C:\\Tools\\Editor"},
+      {L"-dD:\\Corvelle", L"D:\\Corvelle"},
+      {L"/d", L""},
+      {L"-D", L""},
+      {L"/D\"C:\\A\"", L"\"C:\\A\""},  // taken as it is, without any check
+      {L"/S", std::nullopt},
+      {L"D", std::nullopt},
+      {L"/", std::nullopt},
+      {L"\\DC:\\A", std::nullopt},
+      {L"--DC:\\A", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DestinationSwitchValue(c.parameter), c.destination) << c.parameter;
+}
+
+class SwitchScanTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Silent = false;
+    DestDir.clear();
+  }
+  void TearDown() override { SetUp(); }
+};
+
+TEST_F(SwitchScanTest, TheFirstDestinationSwitchWins) {
+  ScanDestinationSwitch({L"setup.exe", L"/DC:\\A", L"/S", L"-dC:\\B"});
+  EXPECT_EQ(DestDir, L"C:\\A");
+  EXPECT_FALSE(Silent);
+}
+
+TEST_F(SwitchScanTest, AnySilentSwitchSetsSilentAndTheProgramItselfIsIgnored) {
+  ScanSilentSwitch({L"/Setup.exe", L"/q"});
+  EXPECT_FALSE(Silent);
+  ScanSilentSwitch({L"setup.exe", L"/q", L"-sx", L"/DC:\\A"});
+  EXPECT_TRUE(Silent);
+  ScanSilentSwitch({L"setup.exe"});
+  EXPECT_TRUE(Silent);  // nothing clears it
+}
+
+TEST_F(SwitchScanTest, VeryLongParametersAreTakenWhole) {
+  const std::wstring folder = L"C:\\" + std::wstring(297, L'x');
+  const std::wstring huge(32'000, L'y');
+  const std::wstring line = L"setup.exe " + huge + L" \"/D" + folder + L"\" /S";
+  const std::vector<std::wstring> parameters = SplitCommandLine(line);
+  ASSERT_EQ(parameters.size(), 4u);
+  EXPECT_EQ(parameters[1], huge);
+  ScanSilentSwitch(parameters);
+  ScanDestinationSwitch(parameters);
+  EXPECT_TRUE(Silent);
+  EXPECT_EQ(DestDir, folder);
+}
+
+}  // namespace

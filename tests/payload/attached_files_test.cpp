@@ -1,0 +1,142 @@
+// The container walk and the catalogue: records in order, odd records, and damaged containers.
+#include "payload/attached_files.h"
+
+#include <gtest/gtest.h>
+
+#include "system/path_helpers.h"
+#include "tests/payload/zlib_test_streams.h"
+#include "tools/payload_container.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct TRecord {
+  std::string name;
+  double time;
+  std::string data;
+};
+
+std::string Container(const std::vector<TRecord>& records) {
+  std::string container;
+  for (const TRecord& r : records) EXPECT_EQ(AppendRecord(container, r.name, r.time, r.data), "");
+  return container;
+}
+
+TContainerContents Walk(const std::string& container) {
+  return ReadContainer(reinterpret_cast<const std::uint8_t*>(container.data()), container.size());
+}
+
+std::string DataOf(const TAttachedFile& file) {
+  return std::string(reinterpret_cast<const char*>(file.Data), static_cast<std::size_t>(file.Size));
+}
+
+TEST(ContainerWalkTest, ReadsEveryRecordInContainerOrder) {
+  const std::string container = Container({
+      {"cwp.exe", 45989.42500000000, "MZ\x90\0program"s},
+      {"Mod\xC3\xA8les de document\\Divers\\Conte.rtf", 45900.5, "{\\rtf1 Il \\'e9tait une fois}"},
+      {"Collections d'inserts\\Images\\Puces\\Puce 01.png", 45800.25, "\x89PNG"},
+  });
+  const TContainerContents contents = Walk(container);
+  ASSERT_TRUE(contents.Complete);
+  ASSERT_EQ(contents.Files.size(), 3u);
+  EXPECT_EQ(contents.Files[0].Name, L"cwp.exe");
+  EXPECT_EQ(contents.Files[0].Time, 45989.425);
+  EXPECT_EQ(DataOf(contents.Files[0]), "MZ\x90\0program"s);
+  EXPECT_EQ(contents.Files[1].Name, L"Mod\u00E8les de document\\Divers\\Conte.rtf");
+  EXPECT_EQ(contents.Files[1].Time, 45900.5);
+  EXPECT_EQ(contents.Files[2].Name, L"Collections d'inserts\\Images\\Puces\\Puce 01.png");
+  EXPECT_EQ(DataOf(contents.Files[2]), "\x89PNG");
+  // The data stay where they are in the container.
+  EXPECT_EQ(contents.Files[2].Data + 4, reinterpret_cast<const std::uint8_t*>(container.data()) + container.size());
+}
+
+TEST(ContainerWalkTest, OddButValidRecords) {
+  const std::string container = Container({
+      {"", 1.0, "no name"},
+      {"empty.txt", 2.0, ""},
+      {"cut\0here.txt"s, 3.0, "x"},
+      {"same.txt", 4.0, "first"},
+      {"same.txt", 5.0, "second"},
+      {"last-empty.txt", 6.0, ""},
+  });
+  const TContainerContents contents = Walk(container);
+  ASSERT_TRUE(contents.Complete);
+  ASSERT_EQ(contents.Files.size(), 6u);
+  EXPECT_EQ(contents.Files[0].Name, L"");
+  EXPECT_EQ(DataOf(contents.Files[0]), "no name");
+  // An empty record's data start where the next record starts.
+  EXPECT_EQ(contents.Files[1].Size, 0);
+  EXPECT_EQ(contents.Files[1].Data, contents.Files[2].Data - 1 - 12 - 8 - 4);
+  EXPECT_EQ(contents.Files[2].Name, L"cut");
+  EXPECT_EQ(DataOf(contents.Files[3]), "first");
+  EXPECT_EQ(DataOf(contents.Files[4]), "second");
+  EXPECT_EQ(contents.Files[4].Time, 5.0);
+  EXPECT_EQ(contents.Files[5].Data, reinterpret_cast<const std::uint8_t*>(container.data()) + container.size());
+}
+
+TEST(ContainerWalkTest, AnEmptyContainerHoldsNoFile) {
+  const TContainerContents contents = ReadContainer(nullptr, 0);
+  EXPECT_TRUE(contents.Complete);
+  EXPECT_TRUE(contents.Files.empty());
+}
+
+TEST(ContainerWalkTest, ARecordThatRunsPastTheEndIsNotTaken) {
+  const std::string first = Container({{"Licence.txt", 1.0, "Licence"}});
+  const std::string last = Container({{"cwp.exe", 2.0, "0123456789"}});
+  // Cut the last record inside each of its fields: name length, name, time stamp, size, data.
+  for (const std::size_t keep : {std::size_t{1}, std::size_t{4}, std::size_t{8}, std::size_t{12},
+                                 std::size_t{19}, std::size_t{22}, last.size() - 1}) {
+    const TContainerContents contents = Walk(first + last.substr(0, keep));
+    EXPECT_FALSE(contents.Complete) << keep;
+    ASSERT_EQ(contents.Files.size(), 1u) << keep;
+    EXPECT_EQ(contents.Files[0].Name, L"Licence.txt");
+  }
+}
+
+TEST(ContainerWalkTest, ANegativeOrHugeSizeIsDamage) {
+  for (const std::string& size : {"\xFF\xFF\xFF\xFF"s, "\x00\x00\x00\x80"s, "\xFF\xFF\xFF\x7F"s}) {
+    std::string record = "\x01" "a"s + std::string(8, '\0') + size + "data";
+    const TContainerContents contents = Walk(record);
+    EXPECT_FALSE(contents.Complete);
+    EXPECT_TRUE(contents.Files.empty());
+  }
+}
+
+TEST(CatalogueTest, CataloguesAnIntactStream) {
+  const std::string container = Container({{"cwp.exe", 10.0, "program"}, {"Licence.txt", 12.0, "texte"}});
+  const std::string stream = ZlibStream(container);
+  TAttachedFiles catalogue(stream.data(), static_cast<std::uint32_t>(stream.size()));
+  EXPECT_EQ(catalogue.State(), TPayloadState::kIntact);
+  EXPECT_EQ(catalogue.PayloadLength(), container.size());
+  ASSERT_EQ(catalogue.Files.size(), 2u);
+  EXPECT_EQ(catalogue.Files[1].Data, catalogue.PayloadBuffer() + container.size() - 5);
+  EXPECT_TRUE(catalogue.Plan.empty());
+  EXPECT_TRUE(catalogue.UpdateList.Empty());
+}
+
+TEST(CatalogueTest, DamagedStreamsAndContainersAreRefused) {
+  const std::string container = Container({{"cwp.exe", 10.0, SampleText(100)}});
+  const std::string stream = ZlibStream(container);
+  std::string flipped = stream;
+  flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x5A);
+  const std::string cutContainer = ZlibStream(container.substr(0, container.size() - 1));
+  for (const std::string& bad : {flipped, stream.substr(0, stream.size() / 2), cutContainer, std::string()}) {
+    TAttachedFiles catalogue(bad.data(), static_cast<std::uint32_t>(bad.size()));
+    EXPECT_EQ(catalogue.State(), TPayloadState::kDamaged);
+    EXPECT_TRUE(catalogue.Files.empty());
+  }
+}
+
+TEST(CatalogueTest, PublicFolderLiesInTheCommonApplicationData) {
+  const std::string stream = ZlibStream("");
+  TAttachedFiles catalogue(stream.data(), static_cast<std::uint32_t>(stream.size()));
+  EXPECT_EQ(catalogue.State(), TPayloadState::kIntact);
+  EXPECT_TRUE(catalogue.Files.empty());
+  std::wstring common = GetSpecialFolder(kCsidlCommonAppData);
+  ASSERT_FALSE(common.empty());
+  IncludeBackslash(common);
+  EXPECT_EQ(PublicFolder, common + L"Corvelle\\Public\\");
+}
+
+}  // namespace
