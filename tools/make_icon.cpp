@@ -17,6 +17,8 @@
 #include <cstring>
 #include <vector>
 
+#include "output_file.h"
+
 namespace {
 
 constexpr int kSamplesPerAxis = 8;
@@ -255,23 +257,6 @@ std::vector<std::uint8_t> EncodeIcon()
     return icon;
 }
 
-// Writes `bytes` to `path`. Returns false with errno set when the file cannot be written.
-bool WriteOutput(const char* path, const std::vector<std::uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed)
-        return true;
-    if (written)
-        error = errno; // the data only failed to reach the disk on closing
-    errno = error;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -280,7 +265,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_icon OUTPUT.ico\n");
         return 2;
     }
-    if (!WriteOutput(argv[1], EncodeIcon())) {
+    if (!WriteOutputFile(argv[1], EncodeIcon())) {
         std::fprintf(stderr, "make_icon: cannot write %s: %s\n", argv[1], std::strerror(errno));
         return 1;
     }

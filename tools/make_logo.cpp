@@ -20,6 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "output_file.h"
+
 namespace {
 
 constexpr int kWidth = 120;
@@ -442,23 +444,6 @@ bool EncodePng(const std::vector<std::uint32_t>& palette, const std::vector<std:
     return true;
 }
 
-// Writes `bytes` to `path`. Returns false with errno set when the file cannot be written.
-bool WriteOutput(const char* path, const std::vector<std::uint8_t>& bytes)
-{
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed)
-        return true;
-    if (written)
-        error = errno; // the data only failed to reach the disk on closing
-    errno = error;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -476,7 +461,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_logo: zlib could not compress the picture\n");
         return 1;
     }
-    if (!WriteOutput(argv[1], png)) {
+    if (!WriteOutputFile(argv[1], png)) {
         std::fprintf(stderr, "make_logo: cannot write %s: %s\n", argv[1], std::strerror(errno));
         return 1;
     }
