@@ -1,10 +1,53 @@
-// Small helpers on UTF-16 paths: separators, case-insensitive comparison, special folders.
+// Path helpers: separators, comparison, special folders, folder creation, file dates and writes.
 #include "system/path_helpers.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
+#include "app/setup_state.h"
+#include "install/install_log.h"
+#include "system/local_time.h"
 #include "toolkit/utf_text.h"
+
+namespace {
+
+// The process's current directory with a final backslash; empty when Windows cannot tell.
+std::wstring CurrentDirectory() {
+  const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+  if (needed == 0) return {};
+  std::wstring directory(needed, L'\0');
+  const DWORD length = GetCurrentDirectoryW(needed, directory.data());
+  // A length of `needed` or more means the directory changed between the calls and nothing was
+  // copied; cutting at the first zero gives the empty string then.
+  directory.resize(length < needed ? length : 0);
+  IncludeBackslash(directory);
+  return directory;
+}
+
+// The first DOS year and the last one.
+constexpr WORD kFirstDosYear = 1980;
+constexpr WORD kLastDosYear = 2107;
+
+// The calendar fields of a DOS date and time (two-second steps).
+TDateTimeParts DosDateTimeParts(WORD dosDate, WORD dosTime) {
+  return {kFirstDosYear + (dosDate >> 9), (dosDate >> 5) & 0x0F, dosDate & 0x1F,
+          dosTime >> 11,                  (dosTime >> 5) & 0x3F, (dosTime & 0x1F) * 2};
+}
+
+// A local file time DOS cannot hold, as a date-time value with whole seconds. A time beyond what
+// the value's calendar reaches (after 9999) gives its last second.
+TDateTime OutOfDosRangeDate(const SYSTEMTIME& fields) {
+  if (fields.wYear > 9999) return EncodeDateTime({9999, 12, 31, 23, 59, 59});
+  return EncodeDateTime({fields.wYear, fields.wMonth, fields.wDay, fields.wHour, fields.wMinute, fields.wSecond});
+}
+
+// Hands the picker its starting folder as soon as it is shown.
+int CALLBACK SelectStartFolder(HWND dialog, UINT message, LPARAM, LPARAM startFolder) {
+  if (message == BFFM_INITIALIZED) SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, startFolder);
+  return 0;
+}
+
+}  // namespace
 
 void IncludeBackslash(std::wstring& path) {
   if (path.empty()) return;
@@ -46,4 +89,93 @@ std::wstring GetSpecialFolder(int csidl) {
 std::wstring CombinePath(std::wstring folder, std::string_view name) {
   IncludeBackslash(folder);
   return folder + Utf8ToWide(name);
+}
+
+std::wstring DestPath(std::string_view name) { return CombinePath(DestDir, name); }
+
+std::wstring FolderPart(std::wstring_view path) {
+  const std::size_t last = path.find_last_of(L"\\:");
+  if (last == std::wstring_view::npos) return {};
+  return std::wstring(path.substr(0, last + 1));
+}
+
+bool DirExists(std::wstring_view path) {
+  const std::wstring remembered = CurrentDirectory();
+  std::wstring folder(path);
+  IncludeBackslash(folder);
+  // Windows turns whatever it accepts into its own full spelling of the folder; only a path
+  // already written that way reads back equal.
+  SetCurrentDirectoryW(folder.c_str());
+  const bool exists = SameText(CurrentDirectory(), folder);
+  SetCurrentDirectoryW(remembered.c_str());
+  return exists;
+}
+
+void ForceDirs(const std::wstring& path) {
+  // An empty path names no folder; without this, a relative path would log an empty folder as
+  // its outermost parent.
+  if (path.empty()) return;
+  if (DirExists(path)) return;
+  const std::wstring parent = FolderPart(ExcludeBackslash(path));
+  if (parent.size() < path.size()) ForceDirs(parent);
+  // Not checked: a folder that cannot be made shows up when a file is written into it.
+  CreateDirectoryW(path.c_str(), nullptr);
+  LogLine("Made Dir: " + WideToUtf8(path));
+}
+
+TDateTime GetFileDate(const std::wstring& path) {
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return LocalNow();
+  FindClose(search);
+
+  FILETIME local = found.ftLastWriteTime;
+  FileTimeToLocalFileTime(&found.ftLastWriteTime, &local);
+  SYSTEMTIME fields = {};
+  if (!FileTimeToSystemTime(&local, &fields)) fields.wYear = 30828;  // beyond any SYSTEMTIME
+  // The year is checked here rather than left to FileTimeToDosDateTime: Wine's accepts years
+  // after 2107 and gives a DOS date 128 years earlier.
+  WORD dosDate = 0;
+  WORD dosTime = 0;
+  if (fields.wYear < kFirstDosYear || fields.wYear > kLastDosYear ||
+      !FileTimeToDosDateTime(&local, &dosDate, &dosTime)) {
+    return OutOfDosRangeDate(fields);
+  }
+  return EncodeDateTime(DosDateTimeParts(dosDate, dosTime));
+}
+
+void WriteWholeFile(const std::wstring& path, std::string_view bytes) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  // Not checked: a short or failed write leaves a partial file that its reader notices.
+  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+bool BrowseForFolder(std::wstring& path, HWND owner) {
+  const std::wstring startFolder = ExcludeBackslash(path);
+  wchar_t displayName[MAX_PATH] = {};
+  BROWSEINFOW info = {};
+  info.hwndOwner = owner;
+  info.pidlRoot = nullptr;
+  info.pszDisplayName = displayName;
+  info.lpszTitle = nullptr;
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  info.lpfn = SelectStartFolder;
+  info.lParam = reinterpret_cast<LPARAM>(startFolder.c_str());
+  info.iImage = 0;
+  LPITEMIDLIST chosen = SHBrowseForFolderW(&info);
+  if (chosen == nullptr) return false;
+
+  wchar_t chosenPath[MAX_PATH] = {};
+  SHGetPathFromIDListW(chosen, chosenPath);
+  path = chosenPath;
+  IMalloc* shellAllocator = nullptr;
+  if (SUCCEEDED(SHGetMalloc(&shellAllocator))) {
+    shellAllocator->Free(chosen);
+    shellAllocator->Release();
+  }
+  return true;
 }

@@ -1,8 +1,12 @@
-// Small helpers on UTF-16 paths: separators, case-insensitive comparison, special folders.
+// Path helpers: separators, comparison, special folders, folder creation, file dates and writes.
 #pragma once
+
+#include <windows.h>
 
 #include <string>
 #include <string_view>
+
+#include "toolkit/date_time.h"
 
 // Windows special folders the setup asks for, by CSIDL number.
 enum TSpecialFolder : int {
@@ -39,3 +43,34 @@ std::wstring GetSpecialFolder(int csidl);
 
 // IncludeBackslash(folder) followed by the UTF-8 name; an empty folder gives the name alone.
 std::wstring CombinePath(std::wstring folder, std::string_view name);
+
+// CombinePath(DestDir, name): a file in the destination folder.
+std::wstring DestPath(std::string_view name);
+
+// Everything up to and including the path's last backslash or colon; empty when it has none.
+std::wstring FolderPart(std::wstring_view path);
+
+// True only when Windows accepts `path` as current directory and then reports it, ignoring case,
+// in exactly the form given (with a final backslash). The current directory is restored.
+bool DirExists(std::wstring_view path);
+
+// Creates the folder and every missing parent, outermost first, recording each one that was
+// missing as a "Made Dir: " line of the installation log (even when its creation fails).
+// Nothing is logged for a folder that exists; an empty path does nothing.
+void ForceDirs(const std::wstring& path);
+
+// The file's last-write time in local time at the two-second resolution of DOS times; the
+// current local time when the file cannot be found. A last-write time that DOS times cannot
+// hold (before 1980, after 2107) gives the last-write time itself, in local time, with whole
+// seconds (a time after the year 9999 gives the last second of 9999): such a file never equals
+// a payload time stamp, so it is treated as changed.
+TDateTime GetFileDate(const std::wstring& path);
+
+// Creates or truncates the file and writes all bytes with one write. Reports nothing: callers
+// write auxiliary files whose absence shows up later.
+void WriteWholeFile(const std::wstring& path, std::string_view bytes);
+
+// Shows the Windows folder picker, opened on `path` (without its final backslash). When the
+// user chooses a folder, `path` becomes it and the result is true; a cancelled picker leaves
+// `path` as it was and gives false.
+bool BrowseForFolder(std::wstring& path, HWND owner);

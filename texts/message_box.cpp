@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
 #include "toolkit/utf_text.h"
@@ -30,7 +32,22 @@ std::int32_t MessageBoxResult(int windowsResult) {
   }
 }
 
+namespace {
+
+TMessageAnswerer& Answerer() {
+  static TMessageAnswerer answerer;
+  return answerer;
+}
+
+}  // namespace
+
+TMessageAnswerer SetMessageAnswerer(TMessageAnswerer answerer) {
+  std::swap(Answerer(), answerer);
+  return answerer;
+}
+
 std::int32_t ShowMessageBox(std::string_view text, TMessageKind kind, TMessageButtons buttons) {
+  if (Answerer()) return Answerer()(text, kind, buttons);
   const std::wstring message = Utf8ToWide(text);
   const std::wstring caption = Utf8ToWide(SetupTitle[CurrentLanguage]);
   const int answer = MessageBoxW(ApplicationOwnerWindow(), message.c_str(), caption.c_str(),

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
@@ -48,3 +49,10 @@ std::int32_t MessageBoxResult(int windowsResult);
 // Shows `text` (UTF-8) with the setup's title as caption, the icon of `kind` and the buttons of
 // `buttons`, owned by the application's window when there is one, and returns the answer.
 std::int32_t ShowMessageBox(std::string_view text, TMessageKind kind, TMessageButtons buttons);
+
+// Something that answers messages instead of a box on screen: the tests' stand-in for a person.
+using TMessageAnswerer = std::function<std::int32_t(std::string_view text, TMessageKind kind, TMessageButtons buttons)>;
+
+// From now on ShowMessageBox asks `answerer` instead of showing a box; an empty answerer brings
+// the box back. Returns the answerer that was in place.
+TMessageAnswerer SetMessageAnswerer(TMessageAnswerer answerer);

@@ -69,6 +69,45 @@ run_setup() {
   fi
 }
 
+# start_setup PREFIX SECONDS PROGRAM [ARGS...]: starts the program under Wine in that prefix in
+# the background, with the same time limit as run_setup, so that the test can drive its windows
+# meanwhile. SETUP_PID names the run; setup_running tells whether it goes on, and wait_setup
+# collects it.
+start_setup() {
+  local prefix=$1 seconds=$2
+  shift 2
+  SETUP_NAME=$(basename "$1")
+  SETUP_SECONDS=$seconds
+  HOME=$prefix/.home WINEPREFIX=$prefix timeout --kill-after=10 "$seconds" "$WINE64" "$@" &
+  SETUP_PID=$!
+}
+
+setup_running() {
+  kill -0 "$SETUP_PID" 2>/dev/null
+}
+
+# wait_setup: waits for the run start_setup began and sets RUN_STATUS to its exit code. A run
+# that outlived its limit fails the test, as with run_setup.
+wait_setup() {
+  set +e
+  wait "$SETUP_PID"
+  RUN_STATUS=$?
+  set -e
+  if [ "$RUN_STATUS" -eq 124 ] || [ "$RUN_STATUS" -eq 137 ]; then
+    fail "$SETUP_NAME did not end within $SETUP_SECONDS seconds"
+  fi
+}
+
+# ui_driver PREFIX COMMAND [OPTIONS...]: runs the UI driver (tests/e2e/driver/driver.cpp, named
+# by UI_DRIVER) in that prefix, beside the setup, and returns its exit code; its own time
+# limits bound it, the outer one only catches a driver that hangs.
+ui_driver() {
+  : "${UI_DRIVER:?UI_DRIVER must name the x86_64 ui_driver.exe}"
+  local prefix=$1
+  shift
+  HOME=$prefix/.home WINEPREFIX=$prefix timeout --kill-after=10 300 "$WINE64" "$UI_DRIVER" "$@"
+}
+
 # file_listing PREFIX: every file and folder of the prefix's drive C, without Wine's own
 # registry and system folders, one path per line with its size.
 file_listing() {

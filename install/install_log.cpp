@@ -1,0 +1,101 @@
+// The installation log: the folders the setup created and the files it wrote, kept in
+// Install.log of the destination folder across installations.
+#include "install/install_log.h"
+
+#include <windows.h>
+
+#include <cassert>
+#include <optional>
+
+#include "app/setup_state.h"
+#include "system/path_helpers.h"
+#include "toolkit/string_list.h"
+#include "toolkit/toolkit_error.h"
+
+namespace {
+
+// Ignore case, and sort hyphens and apostrophes as ordinary characters (string sort).
+constexpr DWORD kLogCompareFlags = NORM_IGNORECASE | SORT_STRINGSORT;
+
+constexpr char kInstallLogName[] = "Install.log";
+
+// Lines are recorded only while this is 0.
+std::int32_t LogSuppression = 0;
+
+bool IsExistingFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+namespace {
+
+// The line as UTF-16 when it is well-formed UTF-8; nothing otherwise.
+std::optional<std::wstring> DecodeLine(const std::string& line) {
+  if (line.empty()) return std::wstring();
+  const int length = static_cast<int>(line.size());
+  const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line.data(), length, nullptr, 0);
+  if (units <= 0) return std::nullopt;
+  std::wstring wide(static_cast<std::size_t>(units), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line.data(), length, wide.data(), units);
+  return wide;
+}
+
+}  // namespace
+
+// Lines are compared as the text they spell, so "Café" and "CAFÉ" are the same path: read as
+// the 8-bit code page, the two bytes of an accented letter would become two symbols that no
+// case folding makes equal, and the log would keep both spellings. A line that is not UTF-8
+// (an old log edited by hand) is compared byte by byte in the 8-bit code page, so two distinct
+// odd lines never merge.
+int CompareLogLines(const std::string& a, const std::string& b) {
+  const std::optional<std::wstring> wideA = DecodeLine(a);
+  const std::optional<std::wstring> wideB = DecodeLine(b);
+  if (wideA && wideB) {
+    return CompareStringW(LOCALE_USER_DEFAULT, kLogCompareFlags, wideA->data(), static_cast<int>(wideA->size()),
+                          wideB->data(), static_cast<int>(wideB->size())) -
+           CSTR_EQUAL;
+  }
+  return CompareStringA(LOCALE_USER_DEFAULT, kLogCompareFlags, a.data(), static_cast<int>(a.size()), b.data(),
+                        static_cast<int>(b.size())) -
+         CSTR_EQUAL;
+}
+
+void LogLine(std::string_view line) {
+  if (LogSuppression != 0) return;
+  assert(InstallLog != nullptr && "a line logged before the installation log was opened");
+  if (InstallLog == nullptr) return;
+  std::string text(line);
+  if (InstallLog->IndexOf(text, CompareLogLines)) return;
+  InstallLog->Add(std::move(text));
+}
+
+void SuppressLog() { ++LogSuppression; }
+
+void ResumeLog() { --LogSuppression; }
+
+std::int32_t LogSuppressionCount() { return LogSuppression; }
+
+// The list lives until the process ends; opening it again replaces the earlier one.
+void OpenInstallLog() {
+  delete InstallLog;
+  InstallLog = new TStringList;
+  // A portable copy gathers its lines but never reads or writes Install.log.
+  if (IsPortable()) return;
+
+  InstallLogPath = DestPath(kInstallLogName);
+  if (!IsExistingFile(InstallLogPath)) return;
+  try {
+    InstallLog->LoadFromFile(InstallLogPath);
+  } catch (const ETextFileError&) {
+    // Deliberately ignored: the log then holds only this installation's lines, and the file is
+    // replaced by them at the end.
+  }
+}
+
+void SaveInstallLog() {
+  assert(InstallLog != nullptr && "the installation log is saved only after it was opened");
+  if (InstallLog == nullptr) return;
+  InstallLog->SaveToFile(InstallLogPath);
+}

@@ -1,0 +1,26 @@
+// The installation log: the folders the setup created and the files it wrote, kept in
+// Install.log of the destination folder across installations.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Compares two log lines as the user's locale compares 8-bit text, ignoring case, in string-sort
+// mode. Both the installation log and the update log use it.
+int CompareLogLines(const std::string& a, const std::string& b);
+
+// Records the line unless logging is suppressed or an equal line is already there.
+void LogLine(std::string_view line);
+
+// Suppresses logging until the matching ResumeLog; calls nest.
+void SuppressLog();
+void ResumeLog();
+std::int32_t LogSuppressionCount();
+
+// Starts the log of this installation: an empty list, then, in a normal installation, the lines
+// of the destination's Install.log when it exists (read errors are ignored).
+void OpenInstallLog();
+
+// Writes the log to Install.log, creating it anew. Throws ETextFileError when it cannot.
+void SaveInstallLog();

@@ -1,0 +1,18 @@
+// The update log: the history of the files written into the public data folder.
+#pragma once
+
+#include <string>
+
+#include "toolkit/date_time.h"
+#include "toolkit/string_list.h"
+
+// The stamp line of an installation: "*" and the 8 bytes of the stamp, in memory order, as 16
+// uppercase hexadecimal digits.
+std::string StampLine(TDateTime installStamp);
+
+// Merges this installation's public files into Update.log of the data root: the list is sorted,
+// older entries of the same files and stamp lines left without files are removed, then the new
+// stamp line and the sorted list are appended. Nothing happens for an empty list.
+// Throws ETextFileError when Update.log cannot be read or written; the old file then stays as
+// it was.
+void WriteUpdateLog(TStringList& updateList, TDateTime installStamp);

@@ -1,0 +1,37 @@
+// Where things go: the destination folder, portable copies and the shared data folders.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Kinds of data folder.
+enum TDataFolderKind : int {
+  kDataRoot = 0,    // the common application data folder + "Corvelle"
+  kHiddenData = 1,  // the data root + "Hidden": the install stamp
+  kPublicData = 2,  // the data root + "Public": templates and snippets
+};
+
+// The data folder of that kind, ending in a backslash, created with its missing parents (each
+// new folder logged). In a portable installation every kind is the destination folder. When
+// the common application data folder is unknown, the root moves to the user's documents folder.
+std::wstring GetDataFolder(int kind);
+
+// What the destination box holds after tidying.
+struct TNormalisedDestination {
+  std::wstring Text;             // the usable destination
+  bool HoldsPortableCopy = false;  // a file "Corvelle.ini" lies directly in that folder
+};
+
+// Tidies a destination as typed or picked: leading and trailing spaces and one final backslash
+// go; an empty or relative text becomes the program-files folder; a text whose last component
+// is empty, or that is the program-files folder itself, gets "Corvelle" appended.
+TNormalisedDestination NormaliseDestinationText(std::wstring_view text);
+
+// The destination offered when the wizard opens: the remembered folder when it exists, else
+// the program-files folder + "Corvelle".
+std::wstring DefaultDestination(const std::wstring& remembered);
+
+// True when a portable copy may not go to `destination`: it begins, ignoring case, with the
+// program-files folder's path (a plain character prefix; an unknown program-files folder
+// refuses every destination).
+bool IsPortableDestinationRefused(std::wstring_view destination);

@@ -1,0 +1,74 @@
+// The choices remembered between installations and the entry in the list of installed programs.
+#include "system/settings.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "app/setup_state.h"
+#include "system/path_helpers.h"
+#include "texts/ui_texts.h"
+#include "toolkit/registry.h"
+#include "toolkit/utf_text.h"
+
+namespace {
+
+// The current user's settings of the last installation.
+constexpr char kSettingsKey[] = "Software\\Corvelle Word Processor\\Install";
+constexpr char kDestinationValue[] = "MAINDIR";
+constexpr char kAllUsersValue[] = "INSTALLTOALL";
+constexpr char kDesktopShortcutValue[] = "DSKSHORTCUT";
+constexpr char kLaunchValue[] = "LAUNCH";
+
+// The product's entry in the machine's list of installed programs.
+constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvelle Word Processor";
+constexpr char kProgramName[] = "cwp.exe";
+constexpr char kDisplayVersion[] = "5.0.0.12";
+constexpr std::uint32_t kEstimatedSizeKiB = 3072;
+constexpr char kPublisher[] = "The Corvelle Word Processor Team";
+// The word processor uninstalls itself when started with this switch.
+constexpr wchar_t kUninstallSwitch[] = L" -ui";
+
+// A stored flag replaces the choice; without a stored value the choice stays as it is.
+void ReadChoice(const TRegistry& registry, const char* name, bool& choice) {
+  if (registry.ValueExists(name)) choice = registry.ReadBool(name);
+}
+
+}  // namespace
+
+bool LoadSettings(TSetupChoices& choices) {
+  choices = TSetupChoices{};  // all ticked
+  TRegistry registry(HKEY_CURRENT_USER);
+  if (!registry.KeyExists(kSettingsKey)) return false;
+
+  registry.OpenKey(kSettingsKey, true);
+  // A remembered folder that has gone meanwhile is replaced by the default destination later.
+  if (registry.ValueExists(kDestinationValue)) DestDir = registry.ReadString(kDestinationValue);
+  ReadChoice(registry, kAllUsersValue, choices.InstallForAllUsers);
+  ReadChoice(registry, kDesktopShortcutValue, choices.DesktopShortcut);
+  ReadChoice(registry, kLaunchValue, choices.LaunchAtEnd);
+  return true;
+}
+
+void SaveSettings(const TSetupChoices& choices) {
+  // Registry writes are not checked: a value that could not be stored is simply missing next
+  // time, and without the right to write under the local machine the uninstall entry is missing.
+  TRegistry registry(HKEY_CURRENT_USER);
+  registry.OpenKey(kSettingsKey, true);
+  registry.WriteString(kDestinationValue, DestDir);
+  registry.WriteBool(kAllUsersValue, choices.InstallForAllUsers);
+  registry.WriteBool(kDesktopShortcutValue, choices.DesktopShortcut);
+  registry.WriteBool(kLaunchValue, choices.LaunchAtEnd);
+
+  if (IsPortable()) return;
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);  // closes the settings key
+  registry.OpenKey(kUninstallKey, true);
+  const std::wstring program = DestPath(kProgramName);
+  registry.WriteString("DisplayIcon", program);
+  registry.WriteString("DisplayName", Utf8ToWide(ProductName[CurrentLanguage]));
+  registry.WriteAnsiString("DisplayVersion", kDisplayVersion);
+  registry.WriteInteger("EstimatedSize", kEstimatedSizeKiB);
+  registry.WriteAnsiString("Publisher", kPublisher);
+  registry.WriteString("UninstallString", L"\"" + program + L"\"" + kUninstallSwitch);
+}

@@ -1,0 +1,535 @@
+// The end-to-end tests' hands on the setup's windows: finds, reads and clicks controls, answers message boxes.
+//
+// Usage (run under wine64 in the prefix where the setup runs):
+//
+//   ui_driver wait-window --title TEXT [--class CLASS] [--timeout SECONDS]
+//       Waits until a top-level window with exactly that title (and class) exists, shown or
+//       not, and prints "window: 0x...".
+//   ui_driver list-windows --title TEXT [--class CLASS]
+//       Prints "window: 0x..." for every such top-level window there is now, then "count: N".
+//       Never waits; exit code 0 even for none.
+//   ui_driver message-box --title TEXT --answer BUTTON [--timeout SECONDS]
+//       Waits for a shown message box (class #32770) with that caption and prints
+//         text: THE MESSAGE
+//         buttons: OK Cancel ...        (its shown buttons, in the order of their IDs)
+//         icon: error|warning|information|question|none|unknown
+//                                       (unknown: an icon whose kind cannot be read, as under Wine)
+//       then clicks BUTTON (OK, Cancel, Abort, Retry, Ignore, Yes or No) and prints
+//       "answered: BUTTON". A box without that button is left alone (exit code 1).
+//   ui_driver click WINDOW CONTROL [--timeout SECONDS]
+//       Clicks the control (BM_CLICK). Prints "clicked: done" once the click has been handled,
+//       or "clicked: pending" when it is still being handled after a second: a click that
+//       opens a modal window (a message box, a dialog) returns only when that window closes.
+//   ui_driver get-text WINDOW [CONTROL] [--timeout SECONDS]
+//       Prints "text: ..." of the control, or of the window itself without CONTROL.
+//   ui_driver is-checked WINDOW CONTROL [--timeout SECONDS]
+//       Prints "checked: yes|no|indeterminate" (BM_GETCHECK).
+//   ui_driver get-state WINDOW CONTROL [--timeout SECONDS]
+//       Prints "class:", "text:", "enabled: yes|no", "visible: yes|no" and, for a button,
+//       "checked: ...". "visible" is the control's own flag, whatever its parents show.
+//   ui_driver list-controls WINDOW [--timeout SECONDS]
+//       Prints one line per descendant control: "control: 0xHWND id=N class=CLASS
+//       enabled=yes visible=yes text=TEXT". For writing tests, not for checking them.
+//
+//   WINDOW  is --window-title TEXT [--window-class CLASS], or --window HANDLE (as printed).
+//   CONTROL is --control-id ID (decimal or 0x hex), or --control-text TEXT [--control-class
+//           CLASS]. A control's text matches exactly, or once its mnemonic ampersands are taken
+//           out ("Suite >" finds "&Suite >"). The first match in the window's tree is taken.
+//   --timeout bounds every wait (default 30 seconds, fractions allowed); the driver polls every
+//   50 ms, so a window that is still being made is found as soon as it is there.
+//
+// Output is UTF-8 on the standard output, one "name: value" line each. Inside a value a
+// carriage return is printed as \r and a line feed as \n, so a text stays on one line;
+// backslashes stay as they are, so paths read naturally.
+// Exit codes: 0 done; 1 not found within the time, or the control or button is not there;
+// 2 wrong usage.
+
+#include <windows.h>
+
+#include <cwchar>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kPollMs = 50;
+constexpr double kDefaultTimeoutSeconds = 30;
+constexpr UINT kMessageWaitMs = 5000;  // a window that does not answer within this is hung
+constexpr UINT kClickSettleMs = 1000;
+constexpr int kExitDone = 0;
+constexpr int kExitNotFound = 1;
+constexpr int kExitUsage = 2;
+constexpr wchar_t kDialogClass[] = L"#32770";
+// Under Windows and Wine the message of a message box is the static control with this ID.
+constexpr int kMessageTextId = 0xFFFF;
+
+// --- Output -------------------------------------------------------------------------------
+
+std::string ToUtf8(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                       nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr,
+                      nullptr);
+  return result;
+}
+
+// Writes one line to the standard output or error. A console gets UTF-16 (so it shows the
+// accents); a pipe or a file, which is what the tests read, gets the UTF-8 bytes unchanged.
+void WriteLine(DWORD which, std::wstring_view line) {
+  const HANDLE handle = GetStdHandle(which);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+  const std::wstring withEnd = std::wstring(line) + L"\n";
+  DWORD mode = 0, written = 0;
+  if (GetConsoleMode(handle, &mode)) {
+    WriteConsoleW(handle, withEnd.data(), static_cast<DWORD>(withEnd.size()), &written, nullptr);
+    return;
+  }
+  const std::string bytes = ToUtf8(withEnd);
+  WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+void Print(std::wstring_view line) { WriteLine(STD_OUTPUT_HANDLE, line); }
+
+int Complain(int exitCode, std::wstring_view message) {
+  WriteLine(STD_ERROR_HANDLE, L"ui_driver: " + std::wstring(message));
+  return exitCode;
+}
+
+// A value on one line: CR and LF spelled out, everything else as it is.
+std::wstring OneLine(std::wstring_view text) {
+  std::wstring result;
+  for (const wchar_t c : text) {
+    if (c == L'\r') result += L"\\r";
+    else if (c == L'\n') result += L"\\n";
+    else result += c;
+  }
+  return result;
+}
+
+std::wstring HandleText(HWND window) {
+  wchar_t buffer[32];
+  swprintf(buffer, 32, L"0x%llx", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+  return buffer;
+}
+
+std::wstring YesNo(bool value) { return value ? L"yes" : L"no"; }
+
+// --- Reading windows ----------------------------------------------------------------------
+
+std::wstring ClassOf(HWND window) {
+  wchar_t buffer[256] = {};
+  GetClassNameW(window, buffer, 256);
+  return buffer;
+}
+
+// The text the window holds now, asked through WM_GETTEXT so that controls of another process
+// (an edit box being typed into) answer with what they show. A hung window gives "".
+std::wstring TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kMessageWaitMs, &length)) return {};
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                           kMessageWaitMs, &copied))
+    return {};
+  text.resize(copied < length ? copied : length);
+  return text;
+}
+
+// The window's own style bit, not its parents': a control hidden on a shown page and a
+// control shown on a hidden page read differently, as they are.
+bool HasStyle(HWND window, LONG bit) { return (GetWindowLongW(window, GWL_STYLE) & bit) != 0; }
+
+std::wstring WithoutMnemonics(std::wstring_view text) {
+  std::wstring result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    result += text[i];
+  }
+  return result;
+}
+
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> windows;
+  EnumWindows(
+      [](HWND window, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+// Every descendant of `parent`, parents before their children.
+std::vector<HWND> Descendants(HWND parent) {
+  std::vector<HWND> windows;
+  EnumChildWindows(
+      parent,
+      [](HWND window, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+// --- The command line ---------------------------------------------------------------------
+
+struct TArguments {
+  std::wstring Command;
+  std::map<std::wstring, std::wstring> Options;  // "--title" -> "TEXT"
+  std::wstring Error;                             // empty when the command line is well formed
+
+  bool Has(const std::wstring& name) const { return Options.count(name) != 0; }
+  std::wstring Get(const std::wstring& name) const {
+    const auto found = Options.find(name);
+    return found == Options.end() ? std::wstring() : found->second;
+  }
+};
+
+TArguments ParseArguments(int argc, wchar_t** argv) {
+  TArguments arguments;
+  if (argc < 2) {
+    arguments.Error = L"no command";
+    return arguments;
+  }
+  arguments.Command = argv[1];
+  for (int i = 2; i < argc; i += 2) {
+    const std::wstring name = argv[i];
+    if (name.rfind(L"--", 0) != 0 || i + 1 >= argc) {
+      arguments.Error = L"expected --option VALUE at \"" + name + L"\"";
+      return arguments;
+    }
+    arguments.Options[name] = argv[i + 1];
+  }
+  return arguments;
+}
+
+// The options each command takes; anything else is a mistake in the test, said at once rather
+// than ignored.
+bool OptionsAllowed(const TArguments& arguments) {
+  static const std::map<std::wstring, std::vector<std::wstring>> kAllowed = {
+      {L"wait-window", {L"--title", L"--class", L"--timeout"}},
+      {L"list-windows", {L"--title", L"--class"}},
+      {L"message-box", {L"--title", L"--answer", L"--timeout"}},
+      {L"click", {L"--window-title", L"--window-class", L"--window", L"--control-id", L"--control-text",
+                  L"--control-class", L"--timeout"}},
+  };
+  const std::wstring& command = arguments.Command;
+  // The reading commands take the same options as a click.
+  const bool readsControls = command == L"get-text" || command == L"is-checked" || command == L"get-state" ||
+                             command == L"list-controls";
+  const auto allowed = kAllowed.find(readsControls ? std::wstring(L"click") : command);
+  if (allowed == kAllowed.end()) return true;  // an unknown command is reported as such
+  for (const auto& option : arguments.Options) {
+    bool known = false;
+    for (const std::wstring& name : allowed->second) known = known || option.first == name;
+    if (!known) {
+      Complain(kExitUsage, command + L" takes no option " + option.first);
+      return false;
+    }
+  }
+  return true;
+}
+
+// A whole number written in decimal or with 0x in hexadecimal; nothing when it is not one.
+std::optional<unsigned long long> NumberOption(const TArguments& arguments, const std::wstring& name) {
+  const std::wstring text = arguments.Get(name);
+  wchar_t* end = nullptr;
+  const unsigned long long value = wcstoull(text.c_str(), &end, 0);
+  if (text.empty() || *end != L'\0') return std::nullopt;
+  return value;
+}
+
+// The time limit of every wait, in milliseconds.
+std::optional<DWORD> TimeoutMs(const TArguments& arguments) {
+  if (!arguments.Has(L"--timeout")) return static_cast<DWORD>(kDefaultTimeoutSeconds * 1000);
+  const std::wstring text = arguments.Get(L"--timeout");
+  wchar_t* end = nullptr;
+  const double seconds = wcstod(text.c_str(), &end);
+  if (text.empty() || *end != L'\0' || !(seconds >= 0) || seconds > 3600) return std::nullopt;
+  return static_cast<DWORD>(seconds * 1000);
+}
+
+// Calls `find` every 50 ms until it gives a window or the time is up (then nullptr). `find`
+// runs at least once, so a zero time limit looks exactly once.
+template <typename TFind>
+HWND WaitFor(DWORD timeoutMs, TFind find) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (const HWND window = find()) return window;
+    if (GetTickCount64() >= deadline) return nullptr;
+    Sleep(kPollMs);
+  }
+}
+
+// --- Finding windows and controls ---------------------------------------------------------
+
+std::vector<HWND> MatchingTopLevel(const std::wstring& title, const std::optional<std::wstring>& className) {
+  std::vector<HWND> matches;
+  for (const HWND window : TopLevelWindows()) {
+    if (className && ClassOf(window) != *className) continue;
+    // The caption as the window manager keeps it: never blocks on a busy window.
+    wchar_t buffer[1024] = {};
+    InternalGetWindowText(window, buffer, 1024);
+    if (title == buffer) matches.push_back(window);
+  }
+  return matches;
+}
+
+std::optional<std::wstring> OptionalOption(const TArguments& arguments, const std::wstring& name) {
+  if (!arguments.Has(name)) return std::nullopt;
+  return arguments.Get(name);
+}
+
+// The WINDOW of a control command, waited for; nullptr (and a complaint) when not there.
+HWND FindTargetWindow(const TArguments& arguments, DWORD timeoutMs) {
+  if (arguments.Has(L"--window")) {
+    const HWND window = reinterpret_cast<HWND>(NumberOption(arguments, L"--window").value_or(0));
+    return IsWindow(window) ? window : nullptr;
+  }
+  const std::wstring title = arguments.Get(L"--window-title");
+  const auto className = OptionalOption(arguments, L"--window-class");
+  return WaitFor(timeoutMs, [&]() -> HWND {
+    const auto matches = MatchingTopLevel(title, className);
+    return matches.empty() ? nullptr : matches.front();
+  });
+}
+
+// The CONTROL of a control command inside `window`, once.
+HWND FindControl(HWND window, const TArguments& arguments) {
+  const bool byId = arguments.Has(L"--control-id");
+  const int id = byId ? static_cast<int>(*NumberOption(arguments, L"--control-id")) : 0;
+  const std::wstring text = arguments.Get(L"--control-text");
+  const auto className = OptionalOption(arguments, L"--control-class");
+  for (const HWND control : Descendants(window)) {
+    if (byId) {
+      if (GetDlgCtrlID(control) == id) return control;
+      continue;
+    }
+    if (className && ClassOf(control) != *className) continue;
+    const std::wstring controlText = TextOf(control);
+    if (controlText == text || WithoutMnemonics(controlText) == text) return control;
+  }
+  return nullptr;
+}
+
+// --- Message boxes ------------------------------------------------------------------------
+
+struct TButtonName {
+  int Id;
+  const wchar_t* Name;
+};
+constexpr TButtonName kButtonNames[] = {{IDOK, L"OK"},       {IDCANCEL, L"Cancel"}, {IDABORT, L"Abort"},
+                                        {IDRETRY, L"Retry"}, {IDIGNORE, L"Ignore"}, {IDYES, L"Yes"},
+                                        {IDNO, L"No"}};
+
+// The message of a box: its static text with the message ID, or else its longest static text.
+std::wstring MessageTextOf(HWND box) {
+  std::wstring longest;
+  for (const HWND control : Descendants(box)) {
+    if (_wcsicmp(ClassOf(control).c_str(), L"Static") != 0) continue;
+    if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) continue;
+    const std::wstring text = TextOf(control);
+    if ((GetDlgCtrlID(control) & 0xFFFF) == kMessageTextId) return text;
+    if (text.size() > longest.size()) longest = text;
+  }
+  return longest;
+}
+
+// The pixels of the icon's colour and mask bitmaps, as 32-bit rows; empty when the icon cannot
+// be read (Wine never lets a process read another process's icon).
+std::vector<BYTE> IconPixels(HICON icon) {
+  ICONINFO info = {};
+  if (!GetIconInfo(icon, &info)) return {};
+  std::vector<BYTE> pixels;
+  const HDC screen = GetDC(nullptr);
+  for (const HBITMAP bitmap : {info.hbmColor, info.hbmMask}) {
+    if (bitmap == nullptr) continue;
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof(format.bmiHeader);
+    GetDIBits(screen, bitmap, 0, 0, nullptr, &format, DIB_RGB_COLORS);
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    const int height = format.bmiHeader.biHeight < 0 ? -format.bmiHeader.biHeight : format.bmiHeader.biHeight;
+    std::vector<BYTE> bits(static_cast<std::size_t>(format.bmiHeader.biWidth) * height * 4);
+    GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), bits.data(), &format, DIB_RGB_COLORS);
+    pixels.insert(pixels.end(), bits.begin(), bits.end());
+  }
+  ReleaseDC(nullptr, screen);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return pixels;
+}
+
+// Which standard icon the box shows. Windows shares the standard icons between processes, so
+// the box's icon is the very handle LoadIcon gives us, or at least draws the same. Under Wine
+// each process has icons of its own and cannot read the setup's: a box with an icon reads
+// "unknown" there, a box without one "none".
+std::wstring IconKindOf(HWND box) {
+  HWND iconControl = nullptr;
+  for (const HWND control : Descendants(box))
+    if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && HasStyle(control, WS_VISIBLE))
+      iconControl = control;
+  if (iconControl == nullptr) return L"none";
+  DWORD_PTR iconHandle = 0;
+  SendMessageTimeoutW(iconControl, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kMessageWaitMs, &iconHandle);
+  const HICON icon = reinterpret_cast<HICON>(iconHandle);
+  if (icon == nullptr) return L"none";
+  const std::vector<BYTE> boxPixels = IconPixels(icon);
+  const struct {
+    LPCWSTR Resource;
+    const wchar_t* Kind;
+  } kinds[] = {{IDI_ERROR, L"error"}, {IDI_WARNING, L"warning"}, {IDI_INFORMATION, L"information"},
+               {IDI_QUESTION, L"question"}};
+  for (const auto& kind : kinds) {
+    const HICON standard = LoadIconW(nullptr, kind.Resource);
+    if (standard == icon || (!boxPixels.empty() && IconPixels(standard) == boxPixels)) return kind.Kind;
+  }
+  return L"unknown";
+}
+
+int MessageBoxCommand(const TArguments& arguments, DWORD timeoutMs) {
+  const std::wstring title = arguments.Get(L"--title");
+  const std::wstring answer = arguments.Get(L"--answer");
+  int answerId = 0;
+  for (const auto& button : kButtonNames)
+    if (answer == button.Name) answerId = button.Id;
+  if (answerId == 0) return Complain(kExitUsage, L"--answer must be OK, Cancel, Abort, Retry, Ignore, Yes or No");
+
+  // The box counts once it is shown: its caption is set while it is being made, its buttons
+  // and text only just before it is shown. The empty message then waits until the setup's
+  // thread is back in its message loop, so the box is complete.
+  const HWND box = WaitFor(timeoutMs, [&]() -> HWND {
+    for (const HWND window : MatchingTopLevel(title, std::wstring(kDialogClass)))
+      if (IsWindowVisible(window)) return window;
+    return nullptr;
+  });
+  if (box == nullptr) return Complain(kExitNotFound, L"no message box \"" + title + L"\" within the time");
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kMessageWaitMs, &ignored);
+
+  Print(L"text: " + OneLine(MessageTextOf(box)));
+  std::wstring buttons;
+  HWND answerButton = nullptr;
+  for (const auto& button : kButtonNames) {
+    const HWND control = GetDlgItem(box, button.Id);
+    if (control == nullptr || !HasStyle(control, WS_VISIBLE)) continue;
+    buttons += (buttons.empty() ? L"" : L" ") + std::wstring(button.Name);
+    if (button.Id == answerId) answerButton = control;
+  }
+  Print(L"buttons: " + buttons);
+  Print(L"icon: " + IconKindOf(box));
+  if (answerButton == nullptr) return Complain(kExitNotFound, L"the box has no " + answer + L" button");
+
+  // The box ends inside the click, so the click returns at once.
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(answerButton, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kMessageWaitMs, &result))
+    return Complain(kExitNotFound, L"the box did not take the click");
+  Print(L"answered: " + answer);
+  return kExitDone;
+}
+
+// --- Controls -----------------------------------------------------------------------------
+
+std::wstring CheckStateOf(HWND control) {
+  DWORD_PTR state = 0;
+  SendMessageTimeoutW(control, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kMessageWaitMs, &state);
+  if (state == BST_CHECKED) return L"yes";
+  if (state == BST_INDETERMINATE) return L"indeterminate";
+  return L"no";
+}
+
+int ListControls(HWND window) {
+  for (const HWND control : Descendants(window)) {
+    wchar_t id[16];
+    swprintf(id, 16, L"%d", GetDlgCtrlID(control));
+    Print(L"control: " + HandleText(control) + L" id=" + id + L" class=" + ClassOf(control) +
+          L" enabled=" + YesNo(IsWindowEnabled(control)) + L" visible=" + YesNo(HasStyle(control, WS_VISIBLE)) +
+          L" text=" + OneLine(TextOf(control)));
+  }
+  return kExitDone;
+}
+
+int ControlCommand(const TArguments& arguments, DWORD timeoutMs) {
+  const std::wstring& command = arguments.Command;
+  const bool hasWindow = arguments.Has(L"--window") || arguments.Has(L"--window-title");
+  const bool hasControl = arguments.Has(L"--control-id") || arguments.Has(L"--control-text");
+  if (!hasWindow) return Complain(kExitUsage, command + L" needs --window-title TEXT or --window HANDLE");
+  if (!hasControl && command != L"get-text" && command != L"list-controls")
+    return Complain(kExitUsage, command + L" needs --control-id ID or --control-text TEXT");
+  if (arguments.Has(L"--control-id") && !NumberOption(arguments, L"--control-id"))
+    return Complain(kExitUsage, L"--control-id must be a number");
+
+  const HWND window = FindTargetWindow(arguments, timeoutMs);
+  if (window == nullptr) return Complain(kExitNotFound, L"no such window within the time");
+  if (command == L"list-controls") return ListControls(window);
+
+  // A page's controls may still be in the making: the control is waited for too, within the
+  // same time limit.
+  const HWND control = hasControl ? WaitFor(timeoutMs, [&] { return FindControl(window, arguments); }) : window;
+  if (control == nullptr) return Complain(kExitNotFound, L"no such control in the window within the time");
+
+  if (command == L"get-text") {
+    Print(L"text: " + OneLine(TextOf(control)));
+  } else if (command == L"is-checked") {
+    Print(L"checked: " + CheckStateOf(control));
+  } else if (command == L"get-state") {
+    Print(L"class: " + ClassOf(control));
+    Print(L"text: " + OneLine(TextOf(control)));
+    Print(L"enabled: " + YesNo(IsWindowEnabled(control)));
+    Print(L"visible: " + YesNo(HasStyle(control, WS_VISIBLE)));
+    if (_wcsicmp(ClassOf(control).c_str(), L"Button") == 0) Print(L"checked: " + CheckStateOf(control));
+  } else {  // click
+    DWORD_PTR result = 0;
+    const bool handled =
+        SendMessageTimeoutW(control, BM_CLICK, 0, 0, SMTO_NORMAL, kClickSettleMs, &result) != 0;
+    // A click still being handled goes on being handled after the time-out; only the wait ends.
+    Print(handled ? L"clicked: done" : L"clicked: pending");
+  }
+  return kExitDone;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const TArguments arguments = ParseArguments(argc, argv);
+  if (!arguments.Error.empty()) return Complain(kExitUsage, arguments.Error + L" (see the header of driver.cpp)");
+  if (!OptionsAllowed(arguments)) return kExitUsage;
+  const std::optional<DWORD> timeoutMs = TimeoutMs(arguments);
+  if (!timeoutMs) return Complain(kExitUsage, L"--timeout must be a number of seconds");
+  const std::wstring& command = arguments.Command;
+
+  if (command == L"wait-window" || command == L"list-windows") {
+    if (!arguments.Has(L"--title")) return Complain(kExitUsage, command + L" needs --title TEXT");
+    const std::wstring title = arguments.Get(L"--title");
+    const auto className = OptionalOption(arguments, L"--class");
+    if (command == L"list-windows") {
+      const auto matches = MatchingTopLevel(title, className);
+      for (const HWND window : matches) Print(L"window: " + HandleText(window));
+      Print(L"count: " + std::to_wstring(matches.size()));
+      return kExitDone;
+    }
+    const HWND window = WaitFor(*timeoutMs, [&]() -> HWND {
+      const auto matches = MatchingTopLevel(title, className);
+      return matches.empty() ? nullptr : matches.front();
+    });
+    if (window == nullptr) return Complain(kExitNotFound, L"no window \"" + title + L"\" within the time");
+    Print(L"window: " + HandleText(window));
+    return kExitDone;
+  }
+  if (command == L"message-box") {
+    if (!arguments.Has(L"--title") || !arguments.Has(L"--answer"))
+      return Complain(kExitUsage, L"message-box needs --title TEXT and --answer BUTTON");
+    return MessageBoxCommand(arguments, *timeoutMs);
+  }
+  if (command == L"click" || command == L"get-text" || command == L"is-checked" || command == L"get-state" ||
+      command == L"list-controls")
+    return ControlCommand(arguments, *timeoutMs);
+  return Complain(kExitUsage, L"unknown command \"" + command + L"\"");
+}

@@ -1,0 +1,357 @@
+// Writing planned files: DOS dates, folders and log lines, replaced files, and what silent and
+// interactive installations do when a file cannot be written.
+#include "install/file_extraction.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/setup_state.h"
+#include "install/install_log.h"
+#include "system/local_time.h"
+#include "system/path_helpers.h"
+#include "tests/support/test_catalogue.h"
+#include "tests/support/test_folder.h"
+#include "texts/message_box.h"
+#include "tools/payload_container.h"
+#include "toolkit/utf_text.h"
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+using TRecord = TTestRecord;
+
+std::unique_ptr<TAttachedFiles> Catalogue(const std::vector<TRecord>& records) { return MakeCatalogue(records); }
+
+// The file's last-write time in local time, milliseconds included.
+TDateTime LocalWriteTime(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  EXPECT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) << WideToUtf8(path);
+  FILETIME local;
+  SYSTEMTIME fields = {};
+  FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
+  FileTimeToSystemTime(&local, &fields);
+  return EncodeDateTime({fields.wYear, fields.wMonth, fields.wDay, fields.wHour, fields.wMinute, fields.wSecond,
+                         fields.wMilliseconds});
+}
+
+// The file's last-access time, in UTC ticks.
+ULONGLONG LastAccessTicks(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  EXPECT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) << WideToUtf8(path);
+  return ULONGLONG{data.ftLastAccessTime.dwHighDateTime} << 32 | data.ftLastAccessTime.dwLowDateTime;
+}
+
+// The current time in UTC ticks.
+ULONGLONG NowTicks() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return ULONGLONG{now.dwHighDateTime} << 32 | now.dwLowDateTime;
+}
+
+bool IsFile(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string Content(const std::wstring& path) {
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFileForTest(path, bytes)) << WideToUtf8(path) << " missing";
+  return bytes;
+}
+
+const TDateTime kStamp = EncodeDateTime({2024, 3, 14, 10, 20, 30});
+
+// ---- DOS date and time ----
+
+struct TDosCase {
+  const char* label;
+  TDateTime time;
+  unsigned long dos;
+};
+
+TEST(DosDateTimeTest, PacksDateAndTimeWordsOrGivesZeroOutsideTheirYears) {
+  constexpr TDateTime kMillisecond = 1.0 / 86'400'000;
+  const TDosCase cases[] = {
+      // Date word 14 + 3*32 + 44*512 = 0x586E; time word 30/2 + 20*32 + 10*2048 = 0x528F.
+      {"even seconds", kStamp, 0x586E528Ful},
+      {"odd seconds lose one", EncodeDateTime({2024, 3, 14, 10, 20, 31}), 0x586E528Ful},
+      {"milliseconds are dropped", EncodeDateTime({2024, 3, 14, 10, 20, 33, 999}), 0x586E5290ul},
+      {"rounded to whole milliseconds first", EncodeDateTime({2024, 3, 14, 10, 20, 31, 999}) + 0.6 * kMillisecond,
+       0x586E5290ul},
+      {"first DOS moment", EncodeDateTime({1980, 1, 1}), 0x00210000ul},
+      {"last second of 2099", EncodeDateTime({2099, 12, 31, 23, 59, 59}), 0xEF9FBF7Dul},
+      {"last millisecond of 1979", EncodeDateTime({1979, 12, 31, 23, 59, 59, 999}), 0},
+      {"rounds up into 1980", EncodeDateTime({1979, 12, 31, 23, 59, 59, 999}) + 0.6 * kMillisecond, 0x00210000ul},
+      {"first moment of 2100", EncodeDateTime({2100, 1, 1}), 0},
+      {"the date-time origin", 0.0, 0},
+      {"before the origin", -1.25, 0},
+      {"far beyond any calendar", 1e300, 0},
+      {"not a number", std::numeric_limits<double>::quiet_NaN(), 0},
+      {"infinite", std::numeric_limits<double>::infinity(), 0},
+  };
+  for (const TDosCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(DosDateTime(c.time), c.dos);
+  }
+}
+
+// ---- Writing files ----
+
+class FileExtractionTest : public SetupStateTest {
+ protected:
+  void SetUp() override {
+    SetupStateTest::SetUp();
+    folder_ = FreshTestFolder();
+    DestDir = ExcludeBackslash(folder_);
+    // A portable log reads no earlier Install.log.
+    PortableChosen = true;
+    OpenInstallLog();
+    PortableChosen = false;
+  }
+
+  void Plan(TAttachedFiles& files, std::size_t record, const std::wstring& target, bool logged) {
+    files.Plan.push_back({&files.Files[record], target, logged});
+  }
+
+  TLines LogLines() const { return InstallLog->Lines(); }
+
+  std::string Utf8(const std::wstring& path) const { return WideToUtf8(path); }
+
+  std::wstring folder_;
+};
+
+TEST_F(FileExtractionTest, MakesMissingFoldersAndLogsOnlyLoggedItems) {
+  auto files = Catalogue({{"a.txt", kStamp, "AAA"}, {"b.txt", kStamp, "BB"}, {"c.txt", kStamp, "C"}});
+  const std::wstring a = folder_ + L"Niveau 1\\Niveau 2\\Niveau 3\\a.txt";
+  const std::wstring b = folder_ + L"Autre\\Mod\u00E8les\\b.txt";
+  const std::wstring c = folder_ + L"Autre\\Mod\u00E8les\\Plus\\c.txt";
+  Plan(*files, 0, a, true);
+  Plan(*files, 1, b, false);
+  Plan(*files, 2, c, true);
+
+  ASSERT_TRUE(RunPlan(*files));
+  EXPECT_EQ(Content(a), "AAA");
+  EXPECT_EQ(Content(b), "BB");
+  EXPECT_EQ(Content(c), "C");
+  // The unlogged item made "Autre\" and "Autre\Modèles\" without a trace.
+  EXPECT_EQ(LogLines(), (TLines{
+                            "Made Dir: " + Utf8(folder_) + "Niveau 1\\",
+                            "Made Dir: " + Utf8(folder_) + "Niveau 1\\Niveau 2\\",
+                            "Made Dir: " + Utf8(folder_) + "Niveau 1\\Niveau 2\\Niveau 3\\",
+                            "File Copy: " + Utf8(a),
+                            "Made Dir: " + Utf8(folder_) + "Autre\\Mod\xC3\xA8les\\Plus\\",
+                            "File Copy: " + Utf8(c),
+                        }));
+  EXPECT_EQ(LogSuppressionCount(), 0);
+}
+
+TEST_F(FileExtractionTest, AZeroByteRecordGivesAnEmptyFileWithItsDate) {
+  auto files = Catalogue({{"vide.txt", kStamp, ""}});
+  const std::wstring target = folder_ + L"vide.txt";
+  WriteFileForTest(target, "earlier content");
+  constexpr ULONGLONG kTwoSecondTicks = 20'000'000;
+  const ULONGLONG before = NowTicks() - kTwoSecondTicks;
+  ASSERT_TRUE(InstallFile(files->Files[0], target));
+  EXPECT_EQ(LocalWriteTime(target), kStamp);
+  // Only the last-write time takes the stamp. (Wine on a Linux file system reports the
+  // last-write time as creation time, so only the last-access time can show it here.)
+  EXPECT_GE(LastAccessTicks(target), before);
+  EXPECT_EQ(Content(target), "");
+  EXPECT_EQ(LogLines(), TLines{"File Copy: " + Utf8(target)});
+}
+
+struct TDateCase {
+  const char* label;
+  TDateTime stamp;
+  TDateTime fileDate;  // local last-write time expected; 0 for the time of writing
+};
+
+TEST_F(FileExtractionTest, FilesTakeTheStampAtDosResolution) {
+  const TDateCase cases[] = {
+      {"even seconds", kStamp, kStamp},
+      {"odd seconds: one second earlier", EncodeDateTime({2024, 3, 14, 10, 20, 31}), kStamp},
+      {"milliseconds dropped", EncodeDateTime({2024, 3, 14, 10, 20, 31, 999}), kStamp},
+      {"first DOS day", EncodeDateTime({1980, 1, 1}), EncodeDateTime({1980, 1, 1})},
+      {"last DOS year", EncodeDateTime({2099, 12, 31, 23, 59, 59}), EncodeDateTime({2099, 12, 31, 23, 59, 58})},
+      {"before 1980", EncodeDateTime({1979, 12, 31, 23, 59, 58}), 0},
+      {"after 2099", EncodeDateTime({2100, 1, 1}), 0},
+  };
+  int index = 0;
+  for (const TDateCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto files = Catalogue({{"f.txt", c.stamp, "data"}});
+    const std::wstring target = folder_ + std::to_wstring(++index) + L".txt";
+    const TDateTime before = LocalNow();
+    ASSERT_TRUE(InstallFile(files->Files[0], target));
+    const TDateTime after = LocalNow();
+    EXPECT_EQ(Content(target), "data");
+    if (c.fileDate != 0) {
+      EXPECT_EQ(LocalWriteTime(target), c.fileDate);
+    } else {
+      // The file keeps the moment it was written, give or take the file system's resolution.
+      constexpr TDateTime kSlack = 2.0 / 86400;
+      EXPECT_GE(LocalWriteTime(target), before - kSlack);
+      EXPECT_LE(LocalWriteTime(target), after + kSlack);
+    }
+  }
+  EXPECT_EQ(LogLines().size(), std::size(cases));
+}
+
+TEST_F(FileExtractionTest, AnExistingNewerFileIsReplacedAndRedated) {
+  const std::wstring target = folder_ + L"cwp.exe";
+  WriteFileForTest(target, "a newer and much longer program than the one in the payload");
+  const TDateTime newer = EncodeDateTime({2030, 6, 1, 12, 0, 0});
+  ASSERT_TRUE(InstallFile(Catalogue({{"x", newer, "x"}})->Files[0], target));
+  ASSERT_EQ(LocalWriteTime(target), newer);
+
+  auto files = Catalogue({{"cwp.exe", kStamp, "MZ program"}});
+  ASSERT_TRUE(InstallFile(files->Files[0], target));
+  EXPECT_EQ(Content(target), "MZ program");
+  EXPECT_EQ(LocalWriteTime(target), kStamp);
+}
+
+// ---- Files that cannot be written ----
+
+// Stands in for the user: answers each question in turn, optionally clearing the way first.
+struct TAnswer {
+  bool clearBlock;  // remove the folder that stands in place of the file before answering
+  std::int32_t result;
+};
+
+struct TQuestion {
+  std::string text;
+  TMessageKind kind;
+  TMessageButtons buttons;
+};
+
+class FailingPlanTest : public FileExtractionTest {
+ protected:
+  static constexpr const char* kContents[] = {"program", "lettre", "licence"};
+
+  // Three files, the second one unlogged, and a folder in place of file number `blocked`.
+  void MakePlan(std::size_t blocked) {
+    files_ = Catalogue({{"cwp.exe", kStamp, kContents[0]},
+                        {"Mod\xC3\xA8les de document\\Lettre.rtf", kStamp, kContents[1]},
+                        {"Licence.txt", kStamp, kContents[2]}});
+    targets_ = {folder_ + L"cwp.exe", folder_ + L"Mod\u00E8les de document\\Lettre.rtf", folder_ + L"Licence.txt"};
+    for (std::size_t i = 0; i < targets_.size(); ++i) Plan(*files_, i, targets_[i], i != 1);
+    CreateDirectoryW((folder_ + L"Mod\u00E8les de document").c_str(), nullptr);
+    blockedFolder_ = targets_[blocked];
+    ASSERT_TRUE(CreateDirectoryW(blockedFolder_.c_str(), nullptr));
+  }
+
+  void AnswerWith(std::vector<TAnswer> answers) {
+    SetMessageAnswerer([this, answers](std::string_view text, TMessageKind kind, TMessageButtons buttons) {
+      const std::size_t n = questions_.size();
+      questions_.push_back({std::string(text), kind, buttons});
+      if (n >= answers.size()) {
+        ADD_FAILURE() << "asked more often than expected";
+        return std::int32_t{kResultAbort};
+      }
+      if (answers[n].clearBlock) {
+        EXPECT_TRUE(RemoveDirectoryW(blockedFolder_.c_str()));
+      }
+      return answers[n].result;
+    });
+  }
+
+  std::vector<bool> Written() const {
+    std::vector<bool> written;
+    for (const std::wstring& target : targets_) written.push_back(IsFile(target));
+    return written;
+  }
+
+  TLines CopyLines(const std::vector<std::size_t>& indexes) const {
+    TLines lines;
+    for (std::size_t i : indexes) lines.push_back("File Copy: " + WideToUtf8(targets_[i]));
+    return lines;
+  }
+
+  std::unique_ptr<TAttachedFiles> files_;
+  std::vector<std::wstring> targets_;
+  std::wstring blockedFolder_;
+  std::vector<TQuestion> questions_;
+};
+
+TEST_F(FailingPlanTest, SilentRunStopsAtTheFirstFileWithExitCode2) {
+  Silent = true;
+  MakePlan(1);
+  AnswerWith({});
+  EXPECT_FALSE(RunPlan(*files_));
+  EXPECT_EQ(ExitCode, kExitFileNotWritten);
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_EQ(Written(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(LogLines(), CopyLines({0}));
+  EXPECT_EQ(LogSuppressionCount(), 0);
+}
+
+TEST_F(FailingPlanTest, SilentFailureKeepsAnOuterSuppression) {
+  Silent = true;
+  MakePlan(0);
+  SuppressLog();
+  EXPECT_FALSE(RunPlan(*files_));
+  EXPECT_EQ(LogSuppressionCount(), 1);
+  ResumeLog();
+  EXPECT_EQ(ExitCode, kExitFileNotWritten);
+  EXPECT_EQ(Written(), (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(LogLines().empty());
+}
+
+struct TInteractiveCase {
+  const char* label;
+  std::size_t blocked;
+  std::vector<TAnswer> answers;
+  bool result;
+  std::vector<bool> written;
+  std::vector<std::size_t> copied;  // files with a "File Copy: " line, in order
+};
+
+TEST_F(FailingPlanTest, InteractiveRunAsksAbortRetryIgnore) {
+  const TInteractiveCase cases[] = {
+      {"Retry once the file is free", 1, {{true, kResultRetry}}, true, {true, true, true}, {0, 2}},
+      {"Retry while still blocked asks again", 0,
+       {{false, kResultRetry}, {false, kResultRetry}, {true, kResultRetry}}, true, {true, true, true}, {0, 2}},
+      // A box Windows could not show answers 1: the installation stops instead of asking for ever.
+      {"A box that cannot be shown stops", 1, {{false, kResultOK}}, false, {true, false, false}, {0}},
+      {"Ignore moves on", 0, {{false, kResultIgnore}}, true, {false, true, true}, {2}},
+      {"Ignore an unlogged file", 1, {{false, kResultIgnore}}, true, {true, false, true}, {0, 2}},
+      {"Abort on the third file", 2, {{false, kResultAbort}}, false, {true, true, false}, {0}},
+      {"Abort after a retry", 2, {{false, kResultRetry}, {false, kResultAbort}}, false, {true, true, false}, {0}},
+  };
+  for (const TInteractiveCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    folder_ = FreshTestFolder();
+    InstallLog->Clear();
+    questions_.clear();
+    MakePlan(c.blocked);
+    AnswerWith(c.answers);
+
+    EXPECT_EQ(RunPlan(*files_), c.result);
+    EXPECT_EQ(questions_.size(), c.answers.size());
+    // The message names the file in quotes, accented letters as UTF-8.
+    std::string quotedPath = "\"";
+    quotedPath += WideToUtf8(targets_[c.blocked]);
+    quotedPath += '"';
+    for (const TQuestion& question : questions_) {
+      EXPECT_NE(question.text.find(quotedPath), std::string::npos) << question.text;
+      EXPECT_EQ(question.kind, mkError);
+      EXPECT_EQ(question.buttons, (TMessageButtons{mbAbort, mbRetry, mbIgnore}));
+    }
+    EXPECT_EQ(Written(), c.written);
+    EXPECT_EQ(LogLines(), CopyLines(c.copied));
+    EXPECT_EQ(LogSuppressionCount(), 0);
+    EXPECT_EQ(ExitCode, kExitFinished);  // the wizard sets it when the installation ends
+    if (c.written[c.blocked]) {
+      EXPECT_EQ(Content(targets_[c.blocked]), kContents[c.blocked]);
+    }
+  }
+}
+
+}  // namespace

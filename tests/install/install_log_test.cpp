@@ -1,0 +1,277 @@
+// The installation log: line comparison, duplicates, suppression, and reading and writing
+// Install.log for normal and portable installations.
+#include "install/install_log.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/setup_state.h"
+#include "system/path_helpers.h"
+#include "tests/support/test_folder.h"
+#include "toolkit/string_list.h"
+#include "toolkit/toolkit_error.h"
+#include "toolkit/utf_text.h"
+
+namespace {
+
+using TLines = std::vector<std::string>;
+
+// The UTF-8 bytes of small and capital e acute, and of small and capital e grave.
+const std::string kSmallEAcute = "\xC3\xA9";
+const std::string kCapitalEAcute = "\xC3\x89";
+const std::string kSmallEGrave = "\xC3\xA8";
+const std::string kCapitalEGrave = "\xC3\x88";
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+// ---- Line comparison ----
+
+struct TCompareCase {
+  const char* label;
+  std::string a;
+  std::string b;
+  int sign;  // of CompareLogLines(a, b)
+};
+
+TEST(InstallLogCompareTest, IgnoresCaseAndSortsPunctuationAsCharacters) {
+  const TCompareCase cases[] = {
+      {"same text", "File Copy: C:\\A\\cwp.exe", "File Copy: C:\\A\\cwp.exe", 0},
+      {"letters differing in case", "Made Dir: C:\\Corvelle\\", "MADE DIR: c:\\corvelle\\", 0},
+      {"empty lines", "", "", 0},
+      {"smaller letter first", "File Copy: a", "file copy: B", -1},
+      {"greater letter first", "File Copy: b", "FILE COPY: A", 1},
+      {"shorter line is a prefix", "Made Dir: C:\\A", "Made Dir: C:\\A\\", -1},
+      {"empty line before any other", "", "a", -1},
+      // String sort: a hyphen and an apostrophe count as characters, sorted before letters.
+      {"hyphen counts", "co-op", "coop", -1},
+      {"hyphen before a letter", "a-c", "ab", -1},
+      {"apostrophe counts", "Collections d'inserts", "Collections dinserts", -1},
+      {"same accented bytes", "Mod" + kSmallEGrave + "les", "Mod" + kSmallEGrave + "les", 0},
+      {"line with a zero byte inside", std::string("a\0b", 3), std::string("a\0b", 3), 0},
+  };
+  for (const TCompareCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(Sign(CompareLogLines(c.a, c.b)), c.sign);
+    EXPECT_EQ(Sign(CompareLogLines(c.b, c.a)), -c.sign);
+  }
+}
+
+// Two paths that differ only in the case of an accented letter are the same line, however the
+// system's 8-bit code page would read their bytes; lines that are not UTF-8 stay distinct.
+TEST(InstallLogCompareTest, AccentedLettersDifferingInCaseAreTheSameLine) {
+  EXPECT_EQ(CompareLogLines(kSmallEAcute, kCapitalEAcute), 0);
+  const std::string folder = "Made Dir: C:\\Mod" + kSmallEGrave + "les\\";
+  EXPECT_EQ(CompareLogLines(folder, "MADE DIR: C:\\MOD" + kCapitalEGrave + "LES\\"), 0);
+  EXPECT_NE(CompareLogLines(folder, "Made Dir: C:\\Modeles\\"), 0);
+  EXPECT_NE(CompareLogLines(kSmallEAcute, kSmallEGrave), 0);
+  // Broken UTF-8 that would decode alike is still told apart.
+  EXPECT_NE(CompareLogLines("a\x80" "bcd", "a\x81" "xyz"), 0);
+  EXPECT_EQ(CompareLogLines("a\x80" "bcd", "A\x80" "BCD"), 0);
+}
+
+TEST(InstallLogCompareTest, SortsAndFindsLogLinesIgnoringCase) {
+  TStringList list;
+  for (const char* line : {"Made Dir: C:\\Zeta\\", "file copy: C:\\b.txt", "File Copy: C:\\a.txt",
+                           "FILE COPY: C:\\B.TXT", "File Copy: C:\\coop", "File Copy: C:\\co-op"}) {
+    list.Add(line);
+  }
+
+  EXPECT_EQ(list.IndexOf("FILE COPY: C:\\A.TXT", CompareLogLines), 2u);
+  EXPECT_EQ(list.IndexOf("File Copy: C:\\B.txt", CompareLogLines), 1u);
+  EXPECT_EQ(list.IndexOf("File Copy: C:\\c.txt", CompareLogLines), std::nullopt);
+
+  list.Sort(CompareLogLines);
+  // The two spellings of b.txt compare equal and keep their order.
+  EXPECT_EQ(list.Lines(), (TLines{"File Copy: C:\\a.txt", "file copy: C:\\b.txt", "FILE COPY: C:\\B.TXT",
+                                  "File Copy: C:\\co-op", "File Copy: C:\\coop", "Made Dir: C:\\Zeta\\"}));
+}
+
+// ---- Recording lines ----
+
+class InstallLogLineTest : public SetupStateTest {
+ protected:
+  void SetUp() override {
+    SetupStateTest::SetUp();
+    // A portable start reads no file: the log starts empty.
+    PortableChosen = true;
+    OpenInstallLog();
+    PortableChosen = false;
+    ASSERT_NE(InstallLog, nullptr);
+  }
+};
+
+TEST_F(InstallLogLineTest, AppendsInOrderWithoutDuplicates) {
+  LogLine("Made Dir: C:\\Corvelle\\");
+  LogLine("File Copy: C:\\Corvelle\\cwp.exe");
+  LogLine("made dir: c:\\CORVELLE\\");           // the same folder in other letter case
+  LogLine("File Copy: C:\\Corvelle\\cwp.exe");   // exactly the same line
+  LogLine("File Copy: C:\\Corvelle\\Licence.txt");
+  EXPECT_EQ(InstallLog->Lines(), (TLines{"Made Dir: C:\\Corvelle\\", "File Copy: C:\\Corvelle\\cwp.exe",
+                                         "File Copy: C:\\Corvelle\\Licence.txt"}));
+}
+
+TEST_F(InstallLogLineTest, AccentedLinesDifferingOnlyInCaseAreRecordedOnce) {
+  const std::string small = "File Copy: C:\\Caf" + kSmallEAcute + "\\cwp.exe";
+  const std::string capital = "File Copy: C:\\CAF" + kCapitalEAcute + "\\CWP.EXE";
+  LogLine(small);
+  LogLine(capital);
+  LogLine(small);
+  EXPECT_EQ(InstallLog->Lines(), (TLines{small}));
+}
+
+TEST_F(InstallLogLineTest, SuppressionNests) {
+  SuppressLog();
+  SuppressLog();
+  LogLine("File Copy: C:\\templates\\one.cwt");
+  ResumeLog();
+  EXPECT_EQ(LogSuppressionCount(), 1);
+  LogLine("File Copy: C:\\templates\\two.cwt");
+  EXPECT_TRUE(InstallLog->Empty());
+
+  ResumeLog();
+  EXPECT_EQ(LogSuppressionCount(), 0);
+  LogLine("File Copy: C:\\Corvelle\\cwp.exe");
+  EXPECT_EQ(InstallLog->Lines(), (TLines{"File Copy: C:\\Corvelle\\cwp.exe"}));
+}
+
+TEST_F(InstallLogLineTest, OnlyACounterOfZeroRecords) {
+  ResumeLog();  // unpaired: the counter goes below zero, and that suppresses too
+  EXPECT_EQ(LogSuppressionCount(), -1);
+  LogLine("File Copy: C:\\x");
+  SuppressLog();
+  EXPECT_TRUE(InstallLog->Empty());
+}
+
+// ---- Opening and saving Install.log ----
+
+class InstallLogFileTest : public SetupStateTest {
+ protected:
+  void SetUp() override {
+    SetupStateTest::SetUp();
+    folder_ = FreshTestFolder();
+    DestDir = ExcludeBackslash(folder_);
+    logPath_ = folder_ + L"Install.log";
+  }
+
+  std::string ReadLog() {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFileForTest(logPath_, bytes)) << "Install.log missing";
+    return bytes;
+  }
+
+  std::wstring folder_;
+  std::wstring logPath_;
+};
+
+TEST_F(InstallLogFileTest, OpenLoadsEarlierLinesFirstAndKeepsThem) {
+  WriteFileForTest(logPath_, "Made Dir: C:\\Corvelle\\\r\nFile Copy: C:\\Corvelle\\cwp.exe\r\n");
+
+  OpenInstallLog();
+  EXPECT_EQ(InstallLogPath, logPath_);
+  EXPECT_EQ(InstallLog->Lines(), (TLines{"Made Dir: C:\\Corvelle\\", "File Copy: C:\\Corvelle\\cwp.exe"}));
+
+  // A second installation into the same folder adds only what is new.
+  LogLine("FILE COPY: c:\\corvelle\\CWP.EXE");
+  LogLine("File Copy: C:\\Corvelle\\Licence.txt");
+  SaveInstallLog();
+  EXPECT_EQ(ReadLog(),
+            "Made Dir: C:\\Corvelle\\\r\nFile Copy: C:\\Corvelle\\cwp.exe\r\nFile Copy: C:\\Corvelle\\Licence.txt\r\n");
+}
+
+TEST_F(InstallLogFileTest, OpenWithoutAFileStartsEmptyAndWritesNothing) {
+  OpenInstallLog();
+  EXPECT_EQ(InstallLogPath, logPath_);
+  ASSERT_NE(InstallLog, nullptr);
+  EXPECT_TRUE(InstallLog->Empty());
+  EXPECT_EQ(GetFileAttributesW(logPath_.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(InstallLogFileTest, OpenAgainStartsAFreshList) {
+  OpenInstallLog();
+  LogLine("File Copy: C:\\only in the first list");
+  OpenInstallLog();
+  EXPECT_TRUE(InstallLog->Empty());
+}
+
+TEST_F(InstallLogFileTest, PortableOpenReadsNothingAndLeavesThePath) {
+  const std::string earlier = "File Copy: C:\\Corvelle\\cwp.exe\r\n";
+  WriteFileForTest(logPath_, earlier);
+  InstallLogPath = L"C:\\elsewhere\\Install.log";
+  PortableChosen = true;
+
+  OpenInstallLog();
+  ASSERT_NE(InstallLog, nullptr);
+  EXPECT_TRUE(InstallLog->Empty());
+  EXPECT_EQ(InstallLogPath, L"C:\\elsewhere\\Install.log");
+
+  LogLine("File Copy: C:\\Portable\\cwp.exe");
+  EXPECT_EQ(InstallLog->Count(), 1u);  // the lines are still gathered
+  EXPECT_EQ(ReadLog(), earlier);
+}
+
+TEST_F(InstallLogFileTest, UnreadableLogGivesAnEmptyList) {
+  {
+    SCOPED_TRACE("a folder named Install.log");
+    CreateDirectoryW(logPath_.c_str(), nullptr);
+    OpenInstallLog();
+    ASSERT_NE(InstallLog, nullptr);
+    EXPECT_TRUE(InstallLog->Empty());
+    EXPECT_EQ(InstallLogPath, logPath_);
+    RemoveDirectoryW(logPath_.c_str());
+  }
+  {
+    SCOPED_TRACE("Install.log held by another program");
+    WriteFileForTest(logPath_, "File Copy: C:\\Corvelle\\cwp.exe\r\n");
+    const HANDLE held = CreateFileW(logPath_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    OpenInstallLog();
+    CloseHandle(held);
+    ASSERT_NE(InstallLog, nullptr);
+    EXPECT_TRUE(InstallLog->Empty());
+    EXPECT_EQ(InstallLogPath, logPath_);
+  }
+}
+
+TEST_F(InstallLogFileTest, SaveWritesCrLfLinesAndAccentsAsUtf8) {
+  DestDir = folder_ + L"Caf\u00E9";
+  CreateDirectoryW(DestDir.c_str(), nullptr);
+  OpenInstallLog();
+  LogLine("Made Dir: " + WideToUtf8(DestDir + L"\\"));
+  LogLine("File Copy: " + WideToUtf8(DestDir + L"\\cwp.exe"));
+  SaveInstallLog();
+
+  logPath_ = DestDir + L"\\Install.log";
+  const std::string folderBytes = WideToUtf8(folder_) + "Caf\xC3\xA9";
+  EXPECT_EQ(ReadLog(), "Made Dir: " + folderBytes + "\\\r\nFile Copy: " + folderBytes + "\\cwp.exe\r\n");
+}
+
+TEST_F(InstallLogFileTest, SaveReplacesTheOldFile) {
+  WriteFileForTest(logPath_, std::string(500, 'x') + "\r\n");
+  InstallLogPath = logPath_;
+  PortableChosen = true;  // start without reading the old file
+  OpenInstallLog();
+  PortableChosen = false;
+
+  SaveInstallLog();
+  EXPECT_EQ(ReadLog(), "");
+  LogLine("File Copy: C:\\Corvelle\\cwp.exe");
+  SaveInstallLog();
+  EXPECT_EQ(ReadLog(), "File Copy: C:\\Corvelle\\cwp.exe\r\n");
+}
+
+TEST_F(InstallLogFileTest, SaveIntoAMissingFolderThrows) {
+  DestDir = folder_ + L"not created";
+  OpenInstallLog();
+  LogLine("File Copy: C:\\Corvelle\\cwp.exe");
+  try {
+    SaveInstallLog();
+    ADD_FAILURE() << "no error";
+  } catch (const ETextFileError& error) {
+    EXPECT_EQ(error.WindowsError(), static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,360 @@
+// Path helpers: separators, case-insensitive comparison, folder tests and creation, file dates
+// and whole-file writes, against the real Win32 under Wine.
+#include "system/path_helpers.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/setup_state.h"
+#include "install/install_log.h"
+#include "system/local_time.h"
+#include "tests/support/test_folder.h"
+#include "toolkit/string_list.h"
+#include "toolkit/utf_text.h"
+
+namespace {
+
+std::string Narrow(std::wstring_view text) { return WideToUtf8(text); }
+
+std::wstring CurrentDirectoryForTest() {
+  wchar_t buffer[MAX_PATH + 1] = {};
+  GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+  return buffer;
+}
+
+std::wstring WithForwardSlashes(std::wstring path) {
+  for (wchar_t& ch : path) {
+    if (ch == L'\\') ch = L'/';
+  }
+  return path;
+}
+
+// --- Separators and path building ---
+
+TEST(PathHelpersTest, IncludeBackslashEndsInOneBackslash) {
+  const struct {
+    std::wstring path, expected;
+  } cases[] = {
+      {L"", L""},
+      {L"C:", L"C:\\"},
+      {L"C:\\", L"C:\\"},
+      {L"C:\\Docs", L"C:\\Docs\\"},
+      {L"C:\\Docs/", L"C:\\Docs\\"},      // a final slash becomes the backslash
+      {L"C:/Docs/x", L"C:/Docs/x\\"},     // inner slashes stay
+      {L"C:\\Docs\\\\", L"C:\\Docs\\\\"},  // only the last character is looked at
+  };
+  for (const auto& c : cases) {
+    std::wstring path = c.path;
+    IncludeBackslash(path);
+    EXPECT_EQ(path, c.expected) << Narrow(c.path);
+  }
+}
+
+TEST(PathHelpersTest, ExcludeBackslashDropsOneFinalBackslash) {
+  const struct {
+    std::wstring path, expected;
+  } cases[] = {
+      {L"", L""},
+      {L"C:", L"C:"},
+      {L"C:\\", L"C:"},
+      {L"C:\\Docs/", L"C:\\Docs/"},  // a final slash stays
+      {L"C:\\Docs\\\\", L"C:\\Docs\\"},
+      {L"\\", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExcludeBackslash(c.path), c.expected) << Narrow(c.path);
+}
+
+TEST(PathHelpersTest, FolderPartKeepsEverythingUpToTheLastBackslashOrColon) {
+  const struct {
+    std::wstring path, expected;
+  } cases[] = {
+      {L"C:\\Docs\\Lettre.rtf", L"C:\\Docs\\"},
+      {L"C:\\Docs\\", L"C:\\Docs\\"},
+      {L"C:Lettre.rtf", L"C:"},
+      {L"C:\\", L"C:\\"},
+      {L"Lettre.rtf", L""},
+      {L"Docs/Lettre.rtf", L""},  // a slash is no separator here
+      {L"", L""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FolderPart(c.path), c.expected) << Narrow(c.path);
+}
+
+class PathHelpersStateTest : public SetupStateTest {};
+
+TEST_F(PathHelpersStateTest, CombinePathAndDestPathJoinFolderAndUtf8Name) {
+  EXPECT_EQ(CombinePath(L"", "Licence.txt"), L"Licence.txt");
+  EXPECT_EQ(CombinePath(L"C:\\Dest", "Licence.txt"), L"C:\\Dest\\Licence.txt");
+  EXPECT_EQ(CombinePath(L"C:\\Dest/", "Licence.txt"), L"C:\\Dest\\Licence.txt");
+  EXPECT_EQ(CombinePath(L"C:\\Dest\\", "Mod\xC3\xA8les de document"), L"C:\\Dest\\Mod\u00E8les de document");
+
+  EXPECT_EQ(DestPath("cwp.exe"), L"cwp.exe");  // no destination yet
+  DestDir = L"D:\\Traitement de texte";
+  EXPECT_EQ(DestPath("cwp.exe"), L"D:\\Traitement de texte\\cwp.exe");
+  DestDir = L"D:\\";
+  EXPECT_EQ(DestPath("Install.log"), L"D:\\Install.log");
+}
+
+// --- Comparison ---
+
+TEST(PathHelpersTest, SameTextIgnoresCaseAccentedLettersIncluded) {
+  const struct {
+    std::wstring a, b;
+    bool same;
+  } cases[] = {
+      {L"C:\\Program Files", L"c:\\PROGRAM FILES", true},
+      {L"\u00E9t\u00E9", L"\u00C9T\u00C9", true},                       // été / ÉTÉ
+      {L"\u00E0 d\u00E9couper", L"\u00C0 D\u00C9COUPER", true},         // à découper
+      {L"Mod\u00E8les", L"MOD\u00C8LES", true},                         // Modèles
+      {L"Caract\u00E8res", L"caract\u00E8res", true},
+      {L"e", L"\u00E9", false},  // an accent is not a case
+      {L"a", L"\u00E0", false},
+      {L"C:\\Docs", L"C:\\Docs\\", false},
+      {L"", L"", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameText(c.a, c.b), c.same) << Narrow(c.a) << " / " << Narrow(c.b);
+  EXPECT_EQ(UpperCase(L"\u00e9\u00e0\u00e8\u00e7\u00f4x"), L"\u00c9\u00c0\u00c8\u00c7\u00d4X");
+}
+
+TEST(PathHelpersTest, IsPathPrefixComparesThePrefixLengthOnly) {
+  const struct {
+    std::wstring text, prefix;
+    bool expected;
+  } cases[] = {
+      {L"C:\\Program Files (x86)\\Corvelle", L"C:\\Program Files", true},  // no separator check
+      {L"c:\\program files\\Corvelle", L"C:\\PROGRAM FILES", true},
+      {L"C:\\Program Files", L"C:\\Program Files", true},
+      {L"C:\\\u00C9diteur\\x", L"c:\\\u00e9diteur", true},
+      {L"anything", L"", true},
+      {L"", L"", true},
+      {L"C:\\Program", L"C:\\Program Files", false},  // shorter than the prefix
+      {L"", L"C:\\", false},
+      {L"D:\\Program Files\\Corvelle", L"C:\\Program Files", false},
+      {L"C:\\Programme\\Corvelle", L"C:\\Program Files", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsPathPrefix(c.text, c.prefix), c.expected) << Narrow(c.text) << " / " << Narrow(c.prefix);
+  }
+}
+
+TEST(PathHelpersTest, GetSpecialFolderGivesExistingFoldersAndEmptyForUnknownOnes) {
+  for (const int csidl : {kCsidlPersonal, kCsidlCommonAppData, kCsidlProgramFiles}) {
+    const std::wstring folder = GetSpecialFolder(csidl);
+    ASSERT_FALSE(folder.empty()) << csidl;
+    EXPECT_NE(folder.back(), L'\\') << csidl;  // as the shell gives it, no backslash added
+    EXPECT_TRUE(DirExists(folder)) << csidl;
+  }
+  EXPECT_EQ(GetSpecialFolder(0x7E), L"");  // no such folder
+}
+
+// --- Folder test ---
+
+class PathHelpersDirExistsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    original_ = CurrentDirectoryForTest();
+    folder_ = FreshTestFolder();
+    CreateDirectoryW((folder_ + L"Sous-dossier").c_str(), nullptr);
+    WriteFileForTest(folder_ + L"fichier.txt", "x");
+  }
+  void TearDown() override { SetCurrentDirectoryW(original_.c_str()); }
+
+  std::wstring original_;
+  std::wstring folder_;
+};
+
+TEST_F(PathHelpersDirExistsTest, AcceptsOnlyTheFullSpellingWindowsReportsBack) {
+  const std::wstring sub = folder_ + L"Sous-dossier";
+  const struct {
+    std::wstring path;
+    bool exists;
+  } cases[] = {
+      {sub, true},
+      {sub + L"\\", true},
+      {sub + L"/", true},  // the final slash counts as the final backslash
+      {UpperCase(sub), true},
+      {L"c" + sub.substr(1), true},
+      {L"C:\\", true},
+      {L"", false},
+      {folder_ + L"fichier.txt", false},
+      {folder_ + L"Manquant", false},
+      {WithForwardSlashes(sub), false},              // Windows reports backslashes
+      {sub + L"\\..\\Sous-dossier", false},           // Windows reports the folder without ".."
+      {L"Sous-dossier", false},                        // relative, though it exists below the current one
+      {L"C:", true},                                   // a bare drive means its root
+  };
+  for (const auto& c : cases) {
+    // Start from the test folder, so a relative path would find its folder.
+    ASSERT_TRUE(SetCurrentDirectoryW(folder_.c_str()));
+    const std::wstring before = CurrentDirectoryForTest();
+    EXPECT_EQ(DirExists(c.path), c.exists) << Narrow(c.path);
+    EXPECT_EQ(CurrentDirectoryForTest(), before) << "current directory not restored after " << Narrow(c.path);
+  }
+}
+
+// --- Folder creation ---
+
+class PathHelpersForceDirsTest : public SetupStateTest {
+ protected:
+  void SetUp() override {
+    SetupStateTest::SetUp();
+    folder_ = FreshTestFolder();
+    // A portable log reads no Install.log.
+    PortableChosen = true;
+    OpenInstallLog();
+  }
+
+  std::vector<std::string> LoggedLines() const { return InstallLog->Lines(); }
+
+  std::wstring folder_;
+};
+
+TEST_F(PathHelpersForceDirsTest, CreatesAndLogsEveryMissingLevelOutermostFirst) {
+  const std::wstring levels[] = {folder_ + L"A\\", folder_ + L"A\\Mod\u00E8les\\", folder_ + L"A\\Mod\u00E8les\\C\\",
+                                 folder_ + L"A\\Mod\u00E8les\\C\\D\\"};
+  ForceDirs(levels[3]);
+
+  std::vector<std::string> expected;
+  for (const std::wstring& level : levels) {
+    expected.push_back("Made Dir: " + WideToUtf8(level));
+    EXPECT_TRUE(DirExists(level)) << Narrow(level);
+  }
+  EXPECT_EQ(LoggedLines(), expected);
+  EXPECT_NE(expected[1].find("Mod\xC3\xA8les"), std::string::npos);  // UTF-8 in the log
+
+  // Nothing is logged for folders that exist; only the new level of a longer path is.
+  InstallLog->Clear();
+  ForceDirs(levels[3]);
+  ForceDirs(levels[0]);
+  EXPECT_TRUE(LoggedLines().empty());
+  ForceDirs(folder_ + L"A\\E\\");
+  EXPECT_EQ(LoggedLines(), std::vector<std::string>{"Made Dir: " + WideToUtf8(folder_ + L"A\\E\\")});
+}
+
+TEST_F(PathHelpersForceDirsTest, LogsEachLevelAsGiven) {
+  // Without a final backslash the deepest level is logged as given; its parents end in one.
+  ForceDirs(folder_ + L"X\\Y");
+  EXPECT_EQ(LoggedLines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(folder_ + L"X\\"),
+                                                     "Made Dir: " + WideToUtf8(folder_ + L"X\\Y")}));
+  EXPECT_TRUE(DirExists(folder_ + L"X\\Y"));
+}
+
+TEST_F(PathHelpersForceDirsTest, LogsFoldersItCouldNotCreate) {
+  // A file stands where a folder should be: neither level can be created, both are logged.
+  WriteFileForTest(folder_ + L"bloque", "x");
+  ForceDirs(folder_ + L"bloque\\Sous\\");
+  EXPECT_EQ(LoggedLines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(folder_ + L"bloque\\"),
+                                                     "Made Dir: " + WideToUtf8(folder_ + L"bloque\\Sous\\")}));
+  EXPECT_FALSE(DirExists(folder_ + L"bloque\\Sous\\"));
+}
+
+TEST_F(PathHelpersForceDirsTest, CreatesWithoutLoggingWhileSuppressedAndIgnoresAnEmptyPath) {
+  SuppressLog();
+  ForceDirs(folder_ + L"Mod\u00E8les\\Courrier\\");
+  ResumeLog();
+  EXPECT_TRUE(DirExists(folder_ + L"Mod\u00E8les\\Courrier\\"));
+  EXPECT_TRUE(LoggedLines().empty());
+
+  ForceDirs(L"");
+  EXPECT_TRUE(LoggedLines().empty());
+}
+
+// --- File dates ---
+
+// Sets a file's last-write time to the given UTC moment.
+void SetLastWriteTime(const std::wstring& path, const SYSTEMTIME& utc) {
+  FILETIME time;
+  ASSERT_TRUE(SystemTimeToFileTime(&utc, &time));
+  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
+  CloseHandle(file);
+}
+
+// The UTC moment in local time, as Windows converts file times.
+SYSTEMTIME LocalFields(const SYSTEMTIME& utc) {
+  FILETIME time;
+  FILETIME local;
+  SYSTEMTIME fields = {};
+  SystemTimeToFileTime(&utc, &time);
+  FileTimeToLocalFileTime(&time, &local);
+  FileTimeToSystemTime(&local, &fields);
+  return fields;
+}
+
+class PathHelpersFileTest : public testing::Test {
+ protected:
+  void SetUp() override { folder_ = FreshTestFolder(); }
+  std::wstring folder_;
+};
+
+TEST_F(PathHelpersFileTest, GetFileDateOfAMissingFileIsTheCurrentLocalTime) {
+  const TDateTime before = LocalNow();
+  const TDateTime date = GetFileDate(folder_ + L"absent.txt");
+  const TDateTime after = LocalNow();
+  EXPECT_LE(before, date);
+  EXPECT_LE(date, after);
+  EXPECT_GT(GetFileDate(folder_ + L"absent\\absent.txt"), 45000.0);  // a missing folder too
+}
+
+TEST_F(PathHelpersFileTest, GetFileDateIsTheLastWriteTimeInLocalTime) {
+  const struct {
+    SYSTEMTIME utc;  // year, month, day of week, day, hour, minute, second, milliseconds
+    bool dosRange;   // DOS dates hold it: seconds go down to an even number
+  } cases[] = {
+      {{2021, 6, 0, 15, 10, 20, 31, 750}, true},
+      {{2025, 12, 0, 3, 9, 0, 32, 0}, true},
+      {{1999, 12, 0, 31, 21, 59, 59, 999}, true},
+      {{1980, 6, 0, 1, 12, 0, 1, 0}, true},
+      {{2107, 6, 0, 1, 12, 0, 1, 0}, true},
+      {{1975, 3, 0, 10, 14, 15, 17, 500}, false},  // before DOS dates: whole seconds kept
+      {{1950, 7, 0, 14, 8, 30, 45, 0}, false},
+      {{2150, 1, 0, 1, 12, 0, 1, 250}, false},  // after DOS dates
+  };
+  const std::wstring path = folder_ + L"dat\u00E9.rtf";
+  WriteFileForTest(path, "{\\rtf1}");
+  for (const auto& c : cases) {
+    SetLastWriteTime(path, c.utc);
+    const SYSTEMTIME local = LocalFields(c.utc);
+    const int second = c.dosRange ? local.wSecond & ~1 : local.wSecond;
+    const TDateTime expected =
+        EncodeDateTime({local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, second, 0});
+    const TDateTime date = GetFileDate(path);
+    // Compared to the last bit: a payload time stamp of the same moment must equal it.
+    EXPECT_EQ(date, expected) << c.utc.wYear << "-" << c.utc.wMonth << "-" << c.utc.wDay << " " << c.utc.wHour
+                              << ":" << c.utc.wMinute << ":" << c.utc.wSecond;
+    EXPECT_EQ(DecodeDateTime(date).Second, second);
+    EXPECT_EQ(DecodeDateTime(date).Year, local.wYear);
+  }
+}
+
+// --- Whole-file writes ---
+
+TEST_F(PathHelpersFileTest, WriteWholeFileCreatesOrReplacesTheWholeContent) {
+  const struct {
+    const char* name;
+    std::string before;  // empty: no file before
+    std::string bytes;
+  } cases[] = {
+      {"nouveau.dat", "", std::string("\x01\x00\x00\x00\x31", 5)},
+      {"plus-long.dat", "un contenu bien plus long", "court"},
+      {"vide-neuf.dat", "", ""},
+      {"vide.dat", "contenu", ""},
+  };
+  for (const auto& c : cases) {
+    const std::wstring path = CombinePath(folder_, c.name);
+    if (!c.before.empty()) WriteFileForTest(path, c.before);
+    WriteWholeFile(path, c.bytes);
+    std::string written;
+    ASSERT_TRUE(ReadWholeFileForTest(path, written)) << c.name;
+    EXPECT_EQ(written, c.bytes) << c.name;
+  }
+  // A missing folder: nothing is created and nothing is reported.
+  WriteWholeFile(folder_ + L"absent\\x.dat", "x");
+  EXPECT_EQ(GetFileAttributesW((folder_ + L"absent").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace

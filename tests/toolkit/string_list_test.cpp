@@ -1,0 +1,291 @@
+// String lists: the text-file format (line breaks, NUL, CR LF on save), editing, stable sort,
+// search, and loading and saving through Windows with the failures it reports.
+#include "toolkit/string_list.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_folder.h"
+#include "toolkit/toolkit_error.h"
+#include "toolkit/utf_text.h"
+
+namespace {
+
+using namespace std::string_literals;
+using TLines = std::vector<std::string>;
+
+// ---- Splitting and joining ----
+
+struct TSplitCase {
+  const char* label;
+  std::string bytes;
+  TLines expected;
+};
+
+class SplitTextLinesTest : public testing::TestWithParam<TSplitCase> {};
+
+std::string CaseName(const testing::TestParamInfo<TSplitCase>& info) {
+  std::string name;
+  for (const char ch : std::string(info.param.label)) {
+    name.push_back(std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_');
+  }
+  return name;
+}
+
+TEST_P(SplitTextLinesTest, EndsLinesAtEveryKindOfBreak) {
+  const TSplitCase& c = GetParam();
+  EXPECT_EQ(SplitTextLines(c.bytes), c.expected) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TextLines, SplitTextLinesTest,
+    testing::Values(
+        TSplitCase{"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+        TSplitCase{"lone CR", "one\rtwo\r", {"one", "two"}},
+        TSplitCase{"lone LF", "one\ntwo\n", {"one", "two"}},
+        TSplitCase{"mixed breaks", "a\r\nb\rc\nd\r\ne", {"a", "b", "c", "d", "e"}},
+        TSplitCase{"LF then CR is two breaks", "a\n\rb", {"a", "", "b"}},
+        TSplitCase{"CR then CR LF is two breaks", "a\r\r\nb", {"a", "", "b"}},
+        TSplitCase{"final line without a break", "a\r\nlast", {"a", "last"}},
+        TSplitCase{"single line without a break", "only", {"only"}},
+        TSplitCase{"empty text", "", {}},
+        TSplitCase{"a lone break is one empty line", "\r\n", {""}},
+        TSplitCase{"empty lines kept in the middle", "a\r\n\r\n\n\rb\r\n", {"a", "", "", "", "b"}},
+        TSplitCase{"empty lines kept at the end", "a\r\n\r\n", {"a", ""}},
+        TSplitCase{"NUL ends the text", "a\r\nb\0c\r\nd\r\n"s, {"a", "b"}},
+        TSplitCase{"NUL between CR and LF", "a\r\0\nb"s, {"a"}},
+        TSplitCase{"NUL first", "\0a\r\n"s, {}},
+        TSplitCase{"bytes kept as they are", " Mod\xC3\xA8les\t\xFF \r\n", {" Mod\xC3\xA8les\t\xFF "}}),
+    CaseName);
+
+TEST(TextLinesJoinTest, PutsCrLfAfterEveryLine) {
+  EXPECT_EQ(JoinTextLines({"Made Dir: C:\\A\\", "", "File Copy: C:\\A\\cwp.exe"}),
+            "Made Dir: C:\\A\\\r\n\r\nFile Copy: C:\\A\\cwp.exe\r\n");
+  EXPECT_EQ(JoinTextLines({""}), "\r\n");
+  EXPECT_EQ(JoinTextLines({"Mod\xC3\xA8les"}), "Mod\xC3\xA8les\r\n");
+}
+
+TEST(TextLinesJoinTest, NoLinesGiveNoBytes) { EXPECT_EQ(JoinTextLines({}), ""); }
+
+TEST(TextLinesJoinTest, SplittingGivesTheLinesBack) {
+  const TLines lines = {"first", "", "  spaced  ", "", "Caf\xC3\xA9"};
+  EXPECT_EQ(SplitTextLines(JoinTextLines(lines)), lines);
+}
+
+// ---- Editing, sorting, searching ----
+
+TStringList ListOf(const TLines& lines) {
+  TStringList list;
+  for (const std::string& line : lines) list.Add(line);
+  return list;
+}
+
+TEST(StringListTest, InsertAndDeleteAtEitherEndAndInside) {
+  TStringList list = ListOf({"b", "d"});
+  list.Insert(0, "a");
+  list.Insert(2, "c");
+  list.Insert(4, "e");
+  EXPECT_EQ(list.Lines(), (TLines{"a", "b", "c", "d", "e"}));
+
+  list.Delete(4);
+  list.Delete(0);
+  list.Delete(1);
+  EXPECT_EQ(list.Lines(), (TLines{"b", "d"}));
+}
+
+// Compares the key before '#' without regard to ASCII case; what follows tells equal lines apart.
+int CompareKeys(const std::string& a, const std::string& b) {
+  const std::string keyA = a.substr(0, a.find('#'));
+  const std::string keyB = b.substr(0, b.find('#'));
+  for (std::size_t i = 0; i < keyA.size() && i < keyB.size(); ++i) {
+    const int diff =
+        std::tolower(static_cast<unsigned char>(keyA[i])) - std::tolower(static_cast<unsigned char>(keyB[i]));
+    if (diff != 0) return diff;
+  }
+  return static_cast<int>(keyA.size()) - static_cast<int>(keyB.size());
+}
+
+TEST(StringListTest, SortKeepsTheOrderOfEqualLines) {
+  // Enough lines, with many equal ones, that an unstable sort would shuffle them.
+  const char* const keys[] = {"cd", "Ab", "b", "AB", "Cd", "B", "ab"};
+  TLines original;
+  for (int i = 0; i < 42; ++i) original.push_back(std::string(keys[i % 7]) + "#" + std::to_string(i));
+  TStringList list = ListOf(original);
+
+  list.Sort(CompareKeys);
+
+  TLines expected;
+  for (const char* key : {"ab", "b", "cd"}) {
+    for (const std::string& line : original) {
+      if (CompareKeys(line, key) == 0) expected.push_back(line);
+    }
+  }
+  EXPECT_EQ(list.Lines(), expected);
+}
+
+TEST(StringListTest, SortOfNoLinesOrOneLine) {
+  TStringList none;
+  none.Sort(CompareKeys);
+  EXPECT_TRUE(none.Empty());
+  TStringList one = ListOf({"x#1"});
+  one.Sort(CompareKeys);
+  EXPECT_EQ(one.Lines(), (TLines{"x#1"}));
+}
+
+TEST(StringListTest, IndexOfFindsTheFirstEqualLine) {
+  const TStringList list = ListOf({"b#0", "A#1", "a#2", "c#3"});
+  EXPECT_EQ(list.IndexOf("a", CompareKeys), 1u);
+  EXPECT_EQ(list.IndexOf("C#other", CompareKeys), 3u);
+  EXPECT_EQ(list.IndexOf("B", CompareKeys), 0u);
+  EXPECT_EQ(list.IndexOf("d", CompareKeys), std::nullopt);
+  EXPECT_EQ(TStringList().IndexOf("a", CompareKeys), std::nullopt);
+}
+
+// ---- Files ----
+
+// Opens a file with no sharing at all, as another program holding it would.
+class TLockedFile {
+ public:
+  explicit TLockedFile(const std::wstring& path)
+      : handle_(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~TLockedFile() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  bool Locked() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+class StringListFileTest : public testing::Test {
+ protected:
+  void SetUp() override { folder_ = FreshTestFolder(); }
+  std::wstring folder_;
+};
+
+TEST_F(StringListFileTest, LoadReplacesTheLinesWithTheFileText) {
+  const std::wstring path = folder_ + L"Install.log";
+  WriteFileForTest(path, "Made Dir: C:\\A\\\r\nFile Copy: C:\\A\\cwp.exe\rlone CR\nlone LF\r\n\r\nafter empty\0"
+                         "hidden after NUL\r\n"s);
+  TStringList list = ListOf({"earlier line"});
+
+  list.LoadFromFile(path);
+
+  EXPECT_EQ(list.Lines(),
+            (TLines{"Made Dir: C:\\A\\", "File Copy: C:\\A\\cwp.exe", "lone CR", "lone LF", "", "after empty"}));
+}
+
+TEST_F(StringListFileTest, LoadOfAnEmptyFileGivesNoLines) {
+  const std::wstring path = folder_ + L"empty.log";
+  WriteFileForTest(path, "");
+  TStringList list = ListOf({"earlier line"});
+  list.LoadFromFile(path);
+  EXPECT_TRUE(list.Empty());
+}
+
+TEST_F(StringListFileTest, LoadOfAFileLargerThanOneReadChunk) {
+  TLines lines;
+  for (int i = 0; i < 5000; ++i) {
+    lines.push_back("File Copy: C:\\Corvelle\\Collections d'inserts\\" + std::to_string(i));
+  }
+  const std::wstring path = folder_ + L"long.log";
+  WriteFileForTest(path, JoinTextLines(lines));
+  TStringList list;
+  list.LoadFromFile(path);
+  EXPECT_EQ(list.Lines(), lines);
+}
+
+struct TLoadFailure {
+  const char* label;
+  std::wstring name;  // inside the test folder
+  std::uint32_t windowsError;
+};
+
+TEST_F(StringListFileTest, LoadFailuresThrowAndLeaveTheLines) {
+  CreateDirectoryW((folder_ + L"a folder").c_str(), nullptr);
+  WriteFileForTest(folder_ + L"locked.log", "a line\r\n");
+  const TLockedFile locked(folder_ + L"locked.log");
+  ASSERT_TRUE(locked.Locked());
+
+  const TLoadFailure failures[] = {
+      {"missing file", L"Caf\u00E9.log", ERROR_FILE_NOT_FOUND},
+      {"missing folder", L"no such folder\\Install.log", ERROR_PATH_NOT_FOUND},
+      {"folder in place of the file", L"a folder", ERROR_ACCESS_DENIED},
+      {"file locked by another program", L"locked.log", ERROR_SHARING_VIOLATION},
+  };
+  for (const TLoadFailure& failure : failures) {
+    SCOPED_TRACE(failure.label);
+    const std::wstring path = folder_ + failure.name;
+    TStringList list = ListOf({"kept", "as it was"});
+    try {
+      list.LoadFromFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const ETextFileError& error) {
+      EXPECT_EQ(error.WindowsError(), failure.windowsError);
+      EXPECT_NE(std::string(error.what()).find(WideToUtf8(path)), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(list.Lines(), (TLines{"kept", "as it was"}));
+  }
+}
+
+TEST_F(StringListFileTest, SaveReplacesALongerFileEntirely) {
+  const std::wstring path = folder_ + L"Install.log";
+  WriteFileForTest(path, std::string(1000, 'x') + "\r\nold line\r\n");
+
+  ListOf({"Made Dir: C:\\A\\", "", "File Copy: C:\\A\\Licence.txt"}).SaveToFile(path);
+
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFileForTest(path, bytes));
+  EXPECT_EQ(bytes, "Made Dir: C:\\A\\\r\n\r\nFile Copy: C:\\A\\Licence.txt\r\n");
+}
+
+TEST_F(StringListFileTest, SaveOfNoLinesLeavesAnEmptyFile) {
+  const std::wstring path = folder_ + L"Update.log";
+  WriteFileForTest(path, "old line\r\n");
+  TStringList().SaveToFile(path);
+  std::string bytes = "not read";
+  ASSERT_TRUE(ReadWholeFileForTest(path, bytes));
+  EXPECT_EQ(bytes, "");
+}
+
+TEST_F(StringListFileTest, SaveThenLoadUnderAnAccentedName) {
+  const std::wstring path = folder_ + L"Mod\u00E8les \u00E9t\u00E9.log";
+  const TLines lines = {"File Copy: C:\\Mod\xC3\xA8les\\lettre.cwt", "second"};
+  ListOf(lines).SaveToFile(path);
+  TStringList list;
+  list.LoadFromFile(path);
+  EXPECT_EQ(list.Lines(), lines);
+}
+
+TEST_F(StringListFileTest, SaveFailuresThrowNamingTheFile) {
+  CreateDirectoryW((folder_ + L"a folder").c_str(), nullptr);
+  WriteFileForTest(folder_ + L"locked.log", "held by another program\r\n");
+  const TLockedFile locked(folder_ + L"locked.log");
+  ASSERT_TRUE(locked.Locked());
+
+  const TLoadFailure failures[] = {
+      {"missing folder", L"no such folder\\Install.log", ERROR_PATH_NOT_FOUND},
+      {"folder in place of the file", L"a folder", ERROR_ACCESS_DENIED},
+      {"file locked by another program", L"locked.log", ERROR_SHARING_VIOLATION},
+  };
+  for (const TLoadFailure& failure : failures) {
+    SCOPED_TRACE(failure.label);
+    const std::wstring path = folder_ + failure.name;
+    try {
+      ListOf({"a line"}).SaveToFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const ETextFileError& error) {
+      EXPECT_EQ(error.WindowsError(), failure.windowsError);
+      EXPECT_NE(std::string(error.what()).find(WideToUtf8(path)), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_EQ(GetFileAttributesW((folder_ + L"a folder").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+            static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The registry accessor: a root key, at most one open key under it, and its values read and written.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+// Owns an open registry key and closes it on destruction, leaving the caller's GetLastError()
+// as it was. Never holds a predefined root such as HKEY_CURRENT_USER.
+class TRegKeyHandle {
+ public:
+  TRegKeyHandle() = default;
+  explicit TRegKeyHandle(HKEY key) : key_(key) {}
+  TRegKeyHandle(TRegKeyHandle&& other) noexcept : key_(other.Release()) {}
+  TRegKeyHandle& operator=(TRegKeyHandle&& other) noexcept;
+  TRegKeyHandle(const TRegKeyHandle&) = delete;
+  TRegKeyHandle& operator=(const TRegKeyHandle&) = delete;
+  ~TRegKeyHandle() { Close(); }
+
+  bool Valid() const { return key_ != nullptr; }
+  HKEY Get() const { return key_; }
+
+  // Closes the key, if there is one.
+  void Close();
+
+  // Gives the key up without closing it.
+  HKEY Release();
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+// Reads and writes the values of one key at a time. Key names are 8-bit ASCII and always name a
+// key under the root; value names are 8-bit ASCII too. Results come back as bools for whoever
+// wants them, but the setup writes its settings without looking at them: a key that cannot be
+// opened simply leaves the accessor without an open key, and every later value call fails.
+class TRegistry {
+ public:
+  TRegistry() = default;
+  explicit TRegistry(HKEY root) : root_(root) {}
+  TRegistry(const TRegistry&) = delete;
+  TRegistry& operator=(const TRegistry&) = delete;
+
+  HKEY RootKey() const { return root_; }
+
+  // Makes `root` the key that later key names are under. Choosing another root closes the open
+  // key; choosing the same root again changes nothing.
+  void SetRootKey(HKEY root);
+
+  // Closes the open key, then opens `key` under the root, creating it (and its missing parents)
+  // when `canCreate` is set. An existing key is simply opened. Returns false, with no key open,
+  // when Windows refuses.
+  bool OpenKey(const std::string& key, bool canCreate);
+
+  // True when `key` exists under the root and can be opened for full access; the key is closed
+  // again at once and the open key is not touched.
+  bool KeyExists(const std::string& key) const;
+
+  // Closes the open key, if there is one.
+  void CloseKey() { key_.Close(); }
+
+  bool HasOpenKey() const { return key_.Valid(); }
+
+  // True when the open key holds a value called `name`, of any type.
+  bool ValueExists(const std::string& name) const;
+
+  // The string value `name` up to its first zero; the empty string when the value is missing,
+  // empty or unreadable.
+  std::wstring ReadString(const std::string& name) const;
+
+  // The 4-byte number stored as `name`; 0 when the value is missing or does not fit in 4 bytes.
+  std::uint32_t ReadInteger(const std::string& name) const;
+
+  // True when ReadInteger(name) is not 0.
+  bool ReadBool(const std::string& name) const { return ReadInteger(name) != 0; }
+
+  // Stores `value` as REG_SZ in UTF-16, terminating zero included. False when Windows refuses.
+  bool WriteString(const std::string& name, const std::wstring& value);
+
+  // Stores 8-bit `value` as REG_SZ through the 8-bit call, terminating zero included. False when
+  // Windows refuses.
+  bool WriteAnsiString(const std::string& name, const std::string& value);
+
+  // Stores `value` as REG_DWORD. False when Windows refuses.
+  bool WriteInteger(const std::string& name, std::uint32_t value);
+
+  // Stores a check-box state as the REG_DWORD 1 or 0. False when Windows refuses.
+  bool WriteBool(const std::string& name, bool value) { return WriteInteger(name, value ? 1 : 0); }
+
+ private:
+  HKEY root_ = HKEY_CURRENT_USER;
+  TRegKeyHandle key_;
+};

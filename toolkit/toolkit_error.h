@@ -1,0 +1,25 @@
+// The one exception type of the toolkit: a stream or text file that Windows refused.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// Raised by the few operations that report failure by exception (a text file that cannot be
+// read or written, a stream read past its end). Carries the Windows error code unchanged, 0
+// when there is none.
+class EToolkitError : public std::runtime_error {
+ public:
+  EToolkitError(const std::string& message, std::uint32_t windowsError)
+      : std::runtime_error(message), windowsError_(windowsError) {}
+  std::uint32_t WindowsError() const { return windowsError_; }
+
+ private:
+  std::uint32_t windowsError_;
+};
+
+// A text file that could not be opened, read, created or written.
+class ETextFileError : public EToolkitError {
+ public:
+  using EToolkitError::EToolkitError;
+};
