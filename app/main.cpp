@@ -1,30 +1,86 @@
-// The setup program's entry: reads the switches, inflates the payload and ends with the exit code.
+// The setup program's process body: from the switches to the exit code.
 #include <windows.h>
+#include <ole2.h>
+
+#include <exception>
 
 #include "app/command_line.h"
+#include "app/main_form.h"
 #include "app/setup_state.h"
+#include "install/install_log.h"
 #include "payload/attached_files.h"
+#include "system/settings.h"
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
+#include "toolkit/toolkit_error.h"
+
+namespace {
+
+// COM for the folder picker and the shell links, on this thread for the whole run.
+class TComScope {
+ public:
+  TComScope() : started_(SUCCEEDED(OleInitialize(nullptr))) {}
+  ~TComScope() {
+    if (started_) OleUninitialize();
+  }
+  TComScope(const TComScope&) = delete;
+  TComScope& operator=(const TComScope&) = delete;
+
+ private:
+  bool started_;
+};
+
+// The silent run: one press of Next runs the whole wizard. An error that escapes it (the update
+// log could not be written on the last step) has no window to be reported in: the run ends as
+// one whose files could not all be written.
+void RunSilently() {
+  try {
+    MainForm->NBtn->Click();
+  } catch (const EToolkitError&) {
+    if (ExitCode == kExitFinished) ExitCode = kExitFileNotWritten;
+  }
+}
+
+// What an installation leaves at the end of the run: the choices and the installation log.
+// Nothing here is reported; a failure to store the settings also leaves the log unwritten.
+void SaveAfterInstallation() {
+  try {
+    SaveSettings(MainForm->Choices());
+    SaveInstallLog();
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  // 1. The switches.
-  const std::vector<std::wstring> parameters = ProgramParameters();
-  ScanSilentSwitch(parameters);
+  const TComScope com;
 
-  // 2. The payload is inflated and catalogued before any window exists. The catalogue and its
-  //    buffer are left to the end of the process.
+  // 1. The control kinds of the window description.
+  RegisterWizardControlKinds();
+
+  // 2. The switches, then the payload, inflated and catalogued before any window exists. The
+  //    catalogue and its buffer are left to the end of the process.
+  ScanSilentSwitch(ProgramParameters());
   AttachedFiles = new TAttachedFiles();
 
   // A setup whose payload is missing or damaged installs nothing: it says so, unless silent,
   // and ends as a run whose files could not be written.
   if (AttachedFiles->State() != TPayloadState::kIntact) {
     if (!Silent) ShowMessageBox(MsgPayloadDamaged[CurrentLanguage], mkError, {mbOK});
-    ExitCode = kExitFileNotWritten;
-    return ExitCode;
+    return kExitFileNotWritten;
   }
 
-  // The wizard comes next; until it exists a run ends here with the exit code of the state.
-  ScanDestinationSwitch(parameters);
+  // 3. The wizard window: settings, texts, destination.
+  MainForm = new TMainForm();
+
+  // 4. A silent run presses Next once and the whole wizard runs inside that press. The
+  //    interactive window comes later; until then an interactive start ends here.
+  if (Silent) RunSilently();
+
+  // 5. The end of the run.
+  if (InstallStarted && !IsPortable()) SaveAfterInstallation();
+  delete MainForm;
+  MainForm = nullptr;
   return ExitCode;
 }

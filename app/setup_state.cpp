@@ -2,6 +2,8 @@
 // system integration talk to each other.
 #include "app/setup_state.h"
 
+#include "app/main_form.h"
+
 bool Silent = false;
 std::wstring DestDir;
 TAttachedFiles* AttachedFiles = nullptr;
@@ -13,4 +15,7 @@ TStringList* InstallLog = nullptr;
 std::wstring InstallLogPath;
 bool PortableChosen = false;
 
-bool IsPortable() { return PortableChosen; }
+bool IsPortable() {
+  // The wizard's portable box decides; the engine used without a wizard reads the plain flag.
+  return MainForm != nullptr ? MainForm->PortBx->Checked() : PortableChosen;
+}

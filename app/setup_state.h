@@ -24,9 +24,9 @@ extern std::int32_t ExitCode;         // process exit code
 extern TStringList* InstallLog;       // installation log lines, from the installing page on
 extern std::wstring InstallLogPath;   // Install.log of a normal installation
 
-// The portable-copy choice. Until the wizard window holds it in its check box, it is a plain
-// flag.
+// The portable-copy choice of the installation engine when it runs without the wizard window
+// (its tests); with the window, its portable box holds the choice.
 extern bool PortableChosen;
 
-// True exactly when the user chose a portable copy.
+// True exactly when the user chose a portable copy: the wizard's portable box is ticked.
 bool IsPortable();

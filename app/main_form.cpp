@@ -1,0 +1,347 @@
+// The wizard window: its controls, its texts and the page sequence that drives the installation.
+#include "app/main_form.h"
+
+#include <windows.h>
+
+#include <map>
+
+#include "app/command_line.h"
+#include "app/setup_state.h"
+#include "install/file_extraction.h"
+#include "install/install_log.h"
+#include "install/install_plan.h"
+#include "install/stamp_files.h"
+#include "install/update_log.h"
+#include "payload/attached_files.h"
+#include "system/destination_folders.h"
+#include "system/path_helpers.h"
+#include "system/shell_open.h"
+#include "system/shortcuts.h"
+#include "texts/message_box.h"
+#include "texts/ui_texts.h"
+#include "toolkit/form_loader.h"
+#include "toolkit/text_measure.h"
+#include "toolkit/utf_text.h"
+
+TMainForm* MainForm = nullptr;
+std::array<TPanel*, kPageCountWithClosing> PagePanels{};
+
+namespace {
+
+constexpr wchar_t kWordProcessorProperty[] = L"1.x Brisk Loom";
+constexpr std::uint32_t kWhite = 0x00FFFFFF;
+constexpr std::uint32_t kNavy = 0x00800000;  // red 0, green 0, blue 128, stored as 0x00BBGGRR
+
+// The window description stored in the program.
+std::string_view OwnDescription() {
+  HMODULE self = GetModuleHandleW(nullptr);
+  HRSRC resource = FindResourceW(self, L"TMAINFORM", MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  if (resource == nullptr) return {};
+  const void* bytes = LockResource(LoadResource(self, resource));
+  return {static_cast<const char*>(bytes), SizeofResource(self, resource)};
+}
+
+std::wstring Text(const TLanguageTexts& texts) { return Utf8ToWide(texts[CurrentLanguage]); }
+
+BOOL CALLBACK FindWordProcessor(HWND window, LPARAM found) {
+  if (GetPropW(window, kWordProcessorProperty) != nullptr) {
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void RegisterWizardControlKinds() {
+  RegisterControlKind<TBevel>();
+  RegisterControlKind<TButton>();
+  RegisterControlKind<TCheckBox>();
+  RegisterControlKind<TComboBox>();
+  RegisterControlKind<TEdit>();
+  RegisterControlKind<TImage>();
+  RegisterControlKind<TLabel>();
+  RegisterControlKind<TMemo>();
+  RegisterControlKind<TPanel>();
+}
+
+bool IsWordProcessorRunning() {
+  bool found = false;
+  EnumWindows(FindWordProcessor, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+TMainForm::TMainForm(std::string_view description) : TForm("MainForm") {
+  // 1. The window from its description, with its handlers bound by name.
+  const std::map<std::string, TNotifyEvent, std::less<>> handlers = {
+      {"BNClk", [this](TControl* sender) { BNClk(sender); }},
+      {"CClk", [this](TControl* sender) { CClk(sender); }},
+      {"BwsClk", [this](TControl* sender) { BwsClk(sender); }},
+      {"PortIClk", [this](TControl* sender) { PortIClk(sender); }},
+  };
+  LoadForm(*this, description.empty() ? OwnDescription() : description, handlers);
+  OnCloseQuery = [this](TControl* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
+  FindControls();
+
+  // 2. The layout work.
+  LayOut();
+
+  // 3. The choices of the last installation.
+  TSetupChoices choices;
+  UpdateMode = LoadSettings(choices);
+  DskBx->SetChecked(choices.DesktopShortcut);
+  Inst2AllBx->SetChecked(choices.InstallForAllUsers);
+  FinBx->SetChecked(choices.LaunchAtEnd);
+
+  // 4. The texts.
+  LngChg();
+
+  // 5-8. The destination: remembered or default, then the command line's, tidied in the box.
+  //      DestDir keeps the untidied text until the ready page is entered.
+  DestDir = DefaultDestination(DestDir);
+  ScanDestinationSwitch(ProgramParameters());
+  DstEdt->SetText(DestDir);
+  NormaliseDestination();
+
+  // 9. An interactive run opens on the welcome page; a silent one shows no page.
+  if (!Silent) GoToPage(0);
+}
+
+void TMainForm::FindControls() {
+  TopPan = &Control<TPanel>("TopPan");
+  TopLbl = &Control<TLabel>("TopLbl");
+  LftPan = &Control<TPanel>("LftPan");
+  LogoImg = &Control<TImage>("LogoImg");
+  LftBvl = &Control<TBevel>("LftBvl");
+  WPan = &Control<TPanel>("WPan");
+  WelLbl = &Control<TLabel>("WelLbl");
+  LngLbl = &Control<TLabel>("LngLbl");
+  LngBx = &Control<TComboBox>("LngBx");
+  LPan = &Control<TPanel>("LPan");
+  LicMemo = &Control<TMemo>("LicMemo");
+  LicBx = &Control<TCheckBox>("LicBx");
+  DPan = &Control<TPanel>("DPan");
+  DstEdt = &Control<TEdit>("DstEdt");
+  BwsBtn = &Control<TButton>("BwsBtn");
+  PortBx = &Control<TCheckBox>("PortBx");
+  PortIBtn = &Control<TButton>("PortIBtn");
+  SPan = &Control<TPanel>("SPan");
+  StartLbl = &Control<TLabel>("StartLbl");
+  Inst2AllBx = &Control<TCheckBox>("Inst2AllBx");
+  DskBx = &Control<TCheckBox>("DskBx");
+  IPan = &Control<TPanel>("IPan");
+  FPan = &Control<TPanel>("FPan");
+  FinLbl = &Control<TLabel>("FinLbl");
+  FinBx = &Control<TCheckBox>("FinBx");
+  BtmBvlPan = &Control<TPanel>("BtmBvlPan");
+  BtmBvl = &Control<TBevel>("BtmBvl");
+  BtmPan = &Control<TPanel>("BtmPan");
+  BBtn = &Control<TButton>("BBtn");
+  NBtn = &Control<TButton>("NBtn");
+  CBtn = &Control<TButton>("CBtn");
+}
+
+void TMainForm::LayOut() {
+  // 1. The header: an etched frame, its own white background.
+  TopPan->SetBevelOuter(bvLowered);
+  TopPan->SetBevelInner(bvRaised);
+  TopPan->SetBevelWidth(1);
+  TopPan->SetParentBackground(false);
+  TopPan->SetColor(kWhite);
+
+  // 2-3. The page panels; the closing step reuses the installing page's panel, and every page
+  //      takes the welcome page's place.
+  PagePanels = {WPan, LPan, DPan, SPan, IPan, FPan, IPan};
+  for (std::size_t i = PagePanels.size() - 1; i >= 1; --i) PagePanels[i]->SetBounds(WPan->Bounds());
+
+  // 4. The logo picture comes with the window itself.
+
+  // 5-6. The page title in navy bold; the language box is never shown.
+  TopLbl->SetFontColor(kNavy);
+  TopLbl->SetFontBold(true);
+  LngBx->SetVisible(false);
+}
+
+void TMainForm::LngChg() {
+  const std::wstring title = Text(SetupTitle);
+  SetCaption(title);
+  TopLbl->SetCaption(Utf8ToWide(PageTitles[CurrentLanguage][0]));
+  WelLbl->SetCaption(
+      Utf8ToWide(FormatText(WelcomeFmt[CurrentLanguage], {ProductTitle[CurrentLanguage], BetaSuffix[CurrentLanguage]})));
+  LicBx->SetCaption(Text(LicenceAcceptCaption));
+  BwsBtn->SetCaption(Text(BrowseCaption));
+
+  // The help button sits right after the portable box's text, whatever its length.
+  PortBx->SetCaption(Text(PortableCaption));
+  PortBx->SetWidth(MessageFontTextWidth(PortBx->Caption()) + PortBx->Height());
+  PortIBtn->SetLeft(PortBx->Left() + PortBx->Width());
+
+  StartLbl->SetCaption(Text(StartText));
+  Inst2AllBx->SetCaption(Text(AllUsersCaption));
+  DskBx->SetCaption(Text(DesktopShortcutCaption));
+  FinLbl->SetCaption(
+      Utf8ToWide(FormatText(FinishFmt[CurrentLanguage], {ProductTitle[CurrentLanguage], BetaSuffix[CurrentLanguage]})));
+  FinBx->SetCaption(Text(LaunchCaption));
+  BBtn->SetCaption(Text(BackCaption));
+  NBtn->SetCaption(Text(NextCaption));
+  CBtn->SetCaption(Text(CancelCaption));
+}
+
+void TMainForm::NormaliseDestination() {
+  const TNormalisedDestination normalised = NormaliseDestinationText(DstEdt->Text());
+  DstEdt->SetText(normalised.Text);
+  if (normalised.HoldsPortableCopy) {
+    // The folder holds a portable copy: it can only be updated as one.
+    PortBx->SetChecked(true);
+    PortBx->SetEnabled(false);
+  } else {
+    PortBx->SetEnabled(true);
+  }
+}
+
+TSetupChoices TMainForm::Choices() const {
+  return {Inst2AllBx->Checked(), DskBx->Checked(), FinBx->Checked()};
+}
+
+void TMainForm::GoToPage(std::uint8_t page) {
+  if (!EnterPage(page)) return;
+  // The closing step ends the wizard inside its entry step; it is never shown.
+  if (page == 6) return;
+  ShowPage(page);
+}
+
+void TMainForm::ShowLicence() {
+  LicMemo->SetReadOnly(true);
+  // The last record of that name counts; the search runs once, found or not.
+  const auto& files = AttachedFiles->Files;
+  for (auto record = files.rbegin(); record != files.rend(); ++record) {
+    if (!SameText(record->Name, L"Licence.txt")) continue;
+    const std::string_view bytes(reinterpret_cast<const char*>(record->Data), static_cast<std::size_t>(record->Size));
+    LicMemo->SetText(Utf8ToWide(bytes));
+    break;
+  }
+  LicenceShown = true;
+}
+
+bool TMainForm::EnterPage(std::uint8_t page) {
+  switch (page) {
+    case 1:
+      if (!LicenceShown) ShowLicence();
+      return true;
+
+    case 2:
+      if (LicBx->Checked()) return true;
+      ShowMessageBox(MsgLicenceNotAccepted[CurrentLanguage], mkInformation, {mbOK});
+      return false;
+
+    case 3:
+      NormaliseDestination();
+      if (IsPortable() && IsPortableDestinationRefused(DstEdt->Text())) {
+        // A silent run has nobody to read the message and must not report success: it ends
+        // with the exit code of an installation that could not write its files.
+        if (Silent) {
+          ExitCode = kExitFileNotWritten;
+        } else {
+          ShowMessageBox(MsgPortableNotHere[CurrentLanguage], mkInformation, {mbOK});
+        }
+        return false;
+      }
+      DestDir = DstEdt->Text();
+      Inst2AllBx->SetVisible(!IsPortable());
+      DskBx->SetVisible(!IsPortable());
+      return true;
+
+    case 4:
+      if (!IsWordProcessorRunning()) return true;
+      if (Silent) {
+        ExitCode = kExitWordProcessorRunning;
+      } else {
+        ShowMessageBox(MsgCloseRunning[CurrentLanguage], mkInformation, {mbOK});
+      }
+      return false;
+
+    case 5:
+      WriteCommonData();
+      if (IsPortable()) {
+        WritePortableMarker();
+      } else {
+        CreateShortcuts(Inst2AllBx->Checked(), DskBx->Checked());
+      }
+      return true;
+
+    case 6:
+      if (!IsPortable()) WriteUpdateLog(AttachedFiles->UpdateList, InstallStamp);
+      if (!Silent && FinBx->Checked()) ShellOpen(DestPath("cwp.exe"), SW_SHOW);
+      ClosingAllowed = true;
+      Close(IDOK);
+      return true;
+
+    default:
+      return true;
+  }
+}
+
+void TMainForm::ShowPage(std::uint8_t page) {
+  // 1-6. Buttons and title.
+  BBtn->SetVisible(page != 0);
+  BBtn->SetEnabled(page < 4);
+  NBtn->SetEnabled(page != 4);
+  NBtn->SetCaption(Text(page == 5 ? FinishCaption : NextCaption));
+  CBtn->SetEnabled(page != 5);
+  TopLbl->SetCaption(Utf8ToWide(PageTitles[CurrentLanguage][page]));
+  CurrentPage = page;
+
+  // 8. From the last panel down: the installing panel stands at 4 and at 6, and must end up shown
+  //    for page 4.
+  for (int i = kPageCountWithClosing - 1; i >= 0; --i) PagePanels[i]->SetVisible(i == page);
+
+  // 9. The page's focus control; without a window this does nothing.
+  if (page == 1) LicMemo->SetFocus();
+  if (page == 2) DstEdt->SetFocus();
+  if (page == 3) NBtn->SetFocus();
+
+  // 10. The installing page installs; a silent run moves on by itself while all goes well.
+  if (page == 4) {
+    Install();
+  } else if (Silent && ExitCode == kExitFinished) {
+    NBtn->Click();
+  }
+}
+
+void TMainForm::Install() {
+  OpenInstallLog();
+  InstallStarted = true;
+  BuildPlan(*AttachedFiles, InstallStamp);
+  if (!RunPlan(*AttachedFiles)) {
+    if (ExitCode == kExitFinished) ExitCode = kExitFileNotWritten;
+    ClosingAllowed = true;
+    Close(IDCANCEL);
+    return;
+  }
+  GoToPage(5);
+}
+
+void TMainForm::BNClk(TControl* sender) {
+  const std::uint8_t step = sender == BBtn ? static_cast<std::uint8_t>(-1) : 1;
+  auto target = static_cast<std::uint8_t>(CurrentPage + step);
+  // With a previous installation the licence page is skipped both ways.
+  if (target == 1 && UpdateMode) target = static_cast<std::uint8_t>(target + step);
+  GoToPage(target);
+}
+
+void TMainForm::CClk(TControl*) { Close(IDCANCEL); }
+
+void TMainForm::FormCloseQuery(TControl*, bool& canClose) {
+  canClose = ClosingAllowed || Silent ||
+             ShowMessageBox(MsgConfirmCancel[CurrentLanguage], mkQuestion, {mbYes, mbNo}) == kResultYes;
+  ClosingAllowed = canClose;
+}
+
+void TMainForm::BwsClk(TControl*) {
+  std::wstring folder = DstEdt->Text();
+  if (!BrowseForFolder(folder, Handle())) return;
+  DstEdt->SetText(folder);
+  NormaliseDestination();
+}
+
+void TMainForm::PortIClk(TControl*) { ShellOpen(Text(PortableHelpUrl), SW_SHOWNORMAL); }

@@ -1,0 +1,111 @@
+// The wizard window: its controls, its texts and the page sequence that drives the installation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "system/settings.h"
+#include "toolkit/bevel.h"
+#include "toolkit/button.h"
+#include "toolkit/check_box.h"
+#include "toolkit/combo_box.h"
+#include "toolkit/date_time.h"
+#include "toolkit/edit.h"
+#include "toolkit/form.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "toolkit/memo.h"
+#include "toolkit/panel.h"
+
+inline constexpr std::uint8_t kPageCountWithClosing = 7;  // pages 0 to 5, and the closing step 6
+
+// Makes the nine control kinds of the window description known to the form loader.
+void RegisterWizardControlKinds();
+
+class TMainForm : public TForm {
+ public:
+  // Builds the window from its description and prepares the first page: settings, texts,
+  // destination. `description` is the window description; empty means the program's own
+  // TMAINFORM resource.
+  explicit TMainForm(std::string_view description = {});
+
+  const char* KindName() const override { return "TMainForm"; }
+
+  // Shows `page` after its entry step, or refuses and stays; page 6 ends the wizard.
+  void GoToPage(std::uint8_t page);
+
+  // Click of Back and Next.
+  void BNClk(TControl* sender);
+  // Click of Cancel.
+  void CClk(TControl* sender);
+  // Whether the window may close now; asks the user when the installation is not finished.
+  void FormCloseQuery(TControl* sender, bool& canClose);
+  // Click of Browse: the folder picker.
+  void BwsClk(TControl* sender);
+  // Click of the "?" next to the portable box: the help page on portable copies.
+  void PortIClk(TControl* sender);
+
+  // Puts every text of the current language on the window.
+  void LngChg();
+  // Tidies the destination box and sets the portable box for a folder holding a portable copy.
+  void NormaliseDestination();
+
+  // The choices of the ready and finished pages, as the settings store them.
+  TSetupChoices Choices() const;
+
+  // Controls, in the order of the description.
+  TPanel* TopPan;
+  TLabel* TopLbl;
+  TPanel* LftPan;
+  TImage* LogoImg;
+  TBevel* LftBvl;
+  TPanel* WPan;
+  TLabel* WelLbl;
+  TLabel* LngLbl;
+  TComboBox* LngBx;
+  TPanel* LPan;
+  TMemo* LicMemo;
+  TCheckBox* LicBx;
+  TPanel* DPan;
+  TEdit* DstEdt;
+  TButton* BwsBtn;
+  TCheckBox* PortBx;
+  TButton* PortIBtn;
+  TPanel* SPan;
+  TLabel* StartLbl;
+  TCheckBox* Inst2AllBx;
+  TCheckBox* DskBx;
+  TPanel* IPan;
+  TPanel* FPan;
+  TLabel* FinLbl;
+  TCheckBox* FinBx;
+  TPanel* BtmBvlPan;
+  TBevel* BtmBvl;
+  TPanel* BtmPan;
+  TButton* BBtn;
+  TButton* NBtn;
+  TButton* CBtn;
+
+  bool ClosingAllowed = false;  // the window may close without the cancel question
+  bool UpdateMode = false;      // a previous installation's settings exist: the licence page is skipped
+  TDateTime InstallStamp = 0;   // moment of this installation, set when the plan is built
+
+ private:
+  void FindControls();
+  void LayOut();
+  bool EnterPage(std::uint8_t page);
+  void ShowPage(std::uint8_t page);
+  void Install();
+  void ShowLicence();
+};
+
+// The wizard window, alive from its creation to the end of the run.
+extern TMainForm* MainForm;
+
+// The panel of each page 0 to 6; page 6 has none of its own and repeats the installing page's.
+extern std::array<TPanel*, kPageCountWithClosing> PagePanels;
+
+// True when a top-level window of the desktop carries the running word processor's property.
+bool IsWordProcessorRunning();

@@ -1,0 +1,412 @@
+// The wizard's page sequence without a window: pages, buttons, refusals, questions, the silent run.
+#include "app/main_form.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+#include "app/setup_state.h"
+#include "install/install_log.h"
+#include "system/path_helpers.h"
+#include "system/shell_open.h"
+#include "tests/support/test_catalogue.h"
+#include "tests/support/test_folder.h"
+#include "texts/message_box.h"
+#include "texts/ui_texts.h"
+#include "toolkit/form_loader.h"
+#include "toolkit/utf_text.h"
+
+namespace {
+
+constexpr char kSettingsKey[] = "Software\\Corvelle Word Processor\\Install";
+constexpr TDateTime kStamp = 45988.5;  // 2025-11-28 12:00:00
+
+std::string MainFormDescription() {
+  std::string text;
+  EXPECT_TRUE(ReadWholeFileForTest(Utf8ToWide(TEST_MAIN_FORM), text)) << TEST_MAIN_FORM;
+  return text;
+}
+
+struct TQuestion {
+  std::string text;
+  TMessageKind kind;
+  TMessageButtons buttons;
+};
+
+// A top-level window carrying the running word processor's property, as cwp.exe does.
+class TRunningWordProcessor {
+ public:
+  TRunningWordProcessor() {
+    window_ = CreateWindowExW(0, L"STATIC", L"Traitement de texte Corvelle", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                              nullptr, nullptr, nullptr);
+    SetPropW(window_, L"1.x Brisk Loom", reinterpret_cast<HANDLE>(1));
+  }
+  ~TRunningWordProcessor() {
+    RemovePropW(window_, L"1.x Brisk Loom");
+    DestroyWindow(window_);
+  }
+  bool Made() const { return window_ != nullptr; }
+
+ private:
+  HWND window_;
+};
+
+class WizardTest : public SetupStateTest {
+ protected:
+  void SetUp() override {
+    SetupStateTest::SetUp();
+    ClearControlKinds();
+    RegisterWizardControlKinds();
+    RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+    RemoveTree(L"C:\\ProgramData\\Corvelle");
+    std::wstring programFiles = GetSpecialFolder(kCsidlProgramFiles);
+    IncludeBackslash(programFiles);
+    RemoveTree(programFiles + L"Corvelle");
+    folder_ = FreshTestFolder();
+    catalogue_ = MakeCatalogue({
+        {"cwp.exe", kStamp, "MZ programme"},
+        {"Licence.txt", kStamp, "Contrat de licence\r\nArticle 1 : \xC3\xA9" "tendue"},
+        {"Mod\xC3\xA8les de document\\Divers\\Conte.rtf", kStamp, "{\\rtf1 Il \\'e9tait une fois}"},
+        {"Collections d'inserts\\Images\\Puces\\Puce 01.png", kStamp, "\x89PNG"},
+    });
+    AttachedFiles = catalogue_.get();
+    SetMessageAnswerer([this](std::string_view text, TMessageKind kind, TMessageButtons buttons) {
+      questions_.push_back({std::string(text), kind, buttons});
+      if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text;
+        return std::int32_t{kResultOK};
+      }
+      const std::int32_t answer = answers_.front();
+      answers_.pop_front();
+      return answer;
+    });
+    SetShellOpener([this](const std::wstring& file, int show) { opened_.push_back({file, show}); });
+  }
+
+  void TearDown() override {
+    delete MainForm;
+    MainForm = nullptr;
+    AttachedFiles = nullptr;
+    SetShellOpener(nullptr);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
+    SetupStateTest::TearDown();
+  }
+
+  // The wizard as the program makes it, with the destination box set to this test's folder.
+  TMainForm& Wizard(const std::wstring& destination = {}) {
+    MainForm = new TMainForm(description_);
+    MainForm->DstEdt->SetText(destination.empty() ? folder_ + L"Corvelle" : destination);
+    return *MainForm;
+  }
+
+  void Next() { MainForm->NBtn->Click(); }
+  void Back() { MainForm->BBtn->Click(); }
+
+  std::string description_ = MainFormDescription();
+  std::wstring folder_;
+  std::unique_ptr<TAttachedFiles> catalogue_;
+  std::vector<TQuestion> questions_;
+  std::deque<std::int32_t> answers_;
+  std::vector<std::pair<std::wstring, int>> opened_;
+};
+
+std::wstring Title(std::uint8_t page) { return Utf8ToWide(PageTitles[0][page]); }
+
+TEST_F(WizardTest, OpensOnTheWelcomePageWithEveryText) {
+  TMainForm& wizard = Wizard();
+  EXPECT_FALSE(wizard.UpdateMode);
+  EXPECT_EQ(CurrentPage, 0);
+  EXPECT_EQ(wizard.Caption(), Utf8ToWide(SetupTitle[0]));
+  EXPECT_EQ(wizard.TopLbl->Caption(), Title(0));
+  EXPECT_EQ(wizard.WelLbl->Caption(),
+            L"Ce programme va installer Traitement de texte Corvelle (Version Light) (version 5.0.0.12) sur votre "
+            L"ordinateur.");
+  EXPECT_EQ(wizard.LicBx->Caption(), Utf8ToWide(LicenceAcceptCaption[0]));
+  EXPECT_EQ(wizard.BBtn->Caption(), L"< &Retour");
+  EXPECT_EQ(wizard.CBtn->Caption(), L"Annuler");
+  EXPECT_EQ(wizard.PortIBtn->Caption(), L"  ?  ");
+  EXPECT_TRUE(wizard.Inst2AllBx->Checked());
+  EXPECT_TRUE(wizard.DskBx->Checked());
+  EXPECT_TRUE(wizard.FinBx->Checked());
+  EXPECT_TRUE(wizard.LicBx->Checked());
+  EXPECT_FALSE(wizard.PortBx->Checked());
+  EXPECT_FALSE(wizard.LngBx->Visible());
+  // The help button follows the portable box's text.
+  EXPECT_GT(wizard.PortBx->Width(), wizard.PortBx->Height());
+  EXPECT_EQ(wizard.PortIBtn->Left(), wizard.PortBx->Left() + wizard.PortBx->Width());
+  // Every page lies where the welcome page does; only the welcome page shows.
+  for (std::size_t i = 0; i < PagePanels.size(); ++i) {
+    EXPECT_EQ(PagePanels[i]->Left(), wizard.WPan->Left());
+    EXPECT_EQ(PagePanels[i]->Height(), wizard.WPan->Height());
+    EXPECT_EQ(PagePanels[i]->Visible(), i == 0) << i;
+  }
+  EXPECT_EQ(PagePanels[6], wizard.IPan);
+}
+
+TEST_F(WizardTest, DefaultDestinationIsTheProgramFilesFolder) {
+  Wizard();
+  std::wstring expected = GetSpecialFolder(kCsidlProgramFiles);
+  ASSERT_FALSE(expected.empty());
+  IncludeBackslash(expected);
+  EXPECT_EQ(DestDir, expected + L"Corvelle");
+}
+
+struct TPageLook {
+  std::uint8_t page;
+  bool backVisible, backEnabled, nextEnabled, cancelEnabled;
+  const char* nextCaption;
+};
+
+TEST_F(WizardTest, EveryPageShowsItsButtonsAndTitle) {
+  Wizard();
+  const TPageLook pages[] = {
+      {1, true, true, true, true, "&Suite >"},
+      {2, true, true, true, true, "&Suite >"},
+      {3, true, true, true, true, "&Suite >"},
+      {5, true, false, true, false, "&Terminer"},  // page 4 passes by itself
+  };
+  for (const TPageLook& look : pages) {
+    Next();
+    SCOPED_TRACE(int{look.page});
+    EXPECT_EQ(CurrentPage, look.page);
+    EXPECT_EQ(MainForm->TopLbl->Caption(), Title(look.page));
+    EXPECT_EQ(MainForm->BBtn->Visible(), look.backVisible);
+    EXPECT_EQ(MainForm->BBtn->Enabled(), look.backEnabled);
+    EXPECT_EQ(MainForm->NBtn->Enabled(), look.nextEnabled);
+    EXPECT_EQ(MainForm->CBtn->Enabled(), look.cancelEnabled);
+    EXPECT_EQ(MainForm->NBtn->Caption(), Utf8ToWide(look.nextCaption));
+    for (std::size_t i = 0; i + 1 < PagePanels.size(); ++i) EXPECT_EQ(PagePanels[i]->Visible(), i == look.page) << i;
+  }
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_TRUE(InstallStarted);
+  EXPECT_EQ(ExitCode, kExitFinished);
+}
+
+TEST_F(WizardTest, TheLicenceIsShownOnceReadOnly) {
+  TMainForm& wizard = Wizard();
+  Next();
+  EXPECT_TRUE(wizard.LicMemo->ReadOnly());
+  EXPECT_EQ(wizard.LicMemo->Text(), L"Contrat de licence\r\nArticle 1 : \u00E9tendue");
+  EXPECT_TRUE(LicenceShown);
+  wizard.LicMemo->SetText(L"changed");
+  Back();
+  Next();
+  EXPECT_EQ(wizard.LicMemo->Text(), L"changed");  // not searched again
+}
+
+TEST_F(WizardTest, AnUntickedLicenceIsRefusedAndBackFromThreeChecksItAgain) {
+  TMainForm& wizard = Wizard();
+  Next();
+  wizard.LicBx->SetChecked(false);
+  answers_ = {kResultOK};
+  Next();
+  EXPECT_EQ(CurrentPage, 1);
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0].text, MsgLicenceNotAccepted[0]);
+  EXPECT_EQ(questions_[0].kind, mkInformation);
+  EXPECT_EQ(questions_[0].buttons, TMessageButtons{mbOK});
+  wizard.LicBx->SetChecked(true);
+  Next();
+  Next();
+  EXPECT_EQ(CurrentPage, 3);
+  Back();
+  EXPECT_EQ(CurrentPage, 2);
+  EXPECT_EQ(questions_.size(), 1u);
+}
+
+TEST_F(WizardTest, AnUpdateSkipsTheLicencePageBothWays) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  TMainForm& wizard = Wizard();
+  EXPECT_TRUE(wizard.UpdateMode);
+  Next();
+  EXPECT_EQ(CurrentPage, 2);
+  Back();
+  EXPECT_EQ(CurrentPage, 0);
+  EXPECT_FALSE(LicenceShown);
+  EXPECT_TRUE(wizard.LicMemo->Text().empty());
+}
+
+TEST_F(WizardTest, ThePortableBoxHidesTheShortcutChoices) {
+  TMainForm& wizard = Wizard();
+  Next();
+  Next();
+  wizard.PortBx->SetChecked(true);
+  Next();
+  EXPECT_EQ(CurrentPage, 3);
+  EXPECT_FALSE(wizard.Inst2AllBx->Visible());
+  EXPECT_FALSE(wizard.DskBx->Visible());
+  Back();
+  wizard.PortBx->SetChecked(false);
+  Next();
+  EXPECT_TRUE(wizard.Inst2AllBx->Visible());
+  EXPECT_TRUE(wizard.DskBx->Visible());
+  EXPECT_EQ(DestDir, folder_ + L"Corvelle");
+}
+
+TEST_F(WizardTest, APortableCopyUnderProgramFilesIsRefused) {
+  const std::wstring programFiles = GetSpecialFolder(kCsidlProgramFiles);
+  ASSERT_FALSE(programFiles.empty());
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "silent" : "interactive");
+    delete MainForm;
+    MainForm = nullptr;
+    questions_.clear();
+    ExitCode = kExitFinished;
+    Silent = false;
+    TMainForm& wizard = Wizard(programFiles + L" (x86)\\Corvelle");
+    Next();
+    Next();
+    wizard.PortBx->SetChecked(true);
+    answers_ = {kResultOK};
+    Silent = silent;
+    wizard.GoToPage(3);
+    EXPECT_EQ(CurrentPage, 2);
+    EXPECT_FALSE(InstallStarted);
+    if (silent) {
+      // Nobody could read the message: no box, and the run does not end as a success.
+      EXPECT_TRUE(questions_.empty());
+      EXPECT_EQ(ExitCode, kExitFileNotWritten);
+    } else {
+      ASSERT_EQ(questions_.size(), 1u);
+      EXPECT_EQ(questions_[0].text, MsgPortableNotHere[0]);
+      EXPECT_EQ(ExitCode, kExitFinished);
+    }
+    answers_.clear();
+  }
+}
+
+TEST_F(WizardTest, ARunningWordProcessorIsRefused) {
+  const TRunningWordProcessor running;
+  ASSERT_TRUE(running.Made());
+  ASSERT_TRUE(IsWordProcessorRunning());
+  TMainForm& wizard = Wizard();
+  Next();
+  Next();
+  Next();
+  answers_ = {kResultOK};
+  Next();
+  EXPECT_EQ(CurrentPage, 3);
+  ASSERT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(questions_[0].text, MsgCloseRunning[0]);
+  EXPECT_FALSE(InstallStarted);
+  EXPECT_EQ(ExitCode, kExitFinished);
+
+  Silent = true;
+  wizard.GoToPage(4);
+  EXPECT_EQ(CurrentPage, 3);
+  EXPECT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(ExitCode, kExitWordProcessorRunning);
+}
+
+TEST_F(WizardTest, CancelAsksAndNoKeepsThePage) {
+  TMainForm& wizard = Wizard();
+  Next();
+  answers_ = {kResultNo, kResultYes};
+  wizard.CBtn->Click();
+  EXPECT_FALSE(wizard.Closed());
+  EXPECT_EQ(CurrentPage, 1);
+  EXPECT_FALSE(wizard.ClosingAllowed);
+  wizard.CBtn->Click();
+  EXPECT_TRUE(wizard.Closed());
+  EXPECT_EQ(wizard.ModalResult(), IDCANCEL);
+  ASSERT_EQ(questions_.size(), 2u);
+  EXPECT_EQ(questions_[0].text, MsgConfirmCancel[0]);
+  EXPECT_EQ(questions_[0].kind, mkQuestion);
+  EXPECT_EQ(questions_[0].buttons, (TMessageButtons{mbYes, mbNo}));
+  EXPECT_FALSE(InstallStarted);
+}
+
+TEST_F(WizardTest, ClosingFromTheFinishedPageAsksToo) {
+  TMainForm& wizard = Wizard();
+  for (int i = 0; i < 4; ++i) Next();
+  ASSERT_EQ(CurrentPage, 5);
+  answers_ = {kResultYes};
+  wizard.Close(IDCANCEL);
+  EXPECT_TRUE(wizard.Closed());
+  EXPECT_EQ(questions_.size(), 1u);
+  EXPECT_TRUE(opened_.empty());  // no launch
+}
+
+TEST_F(WizardTest, FinishLaunchesTheWordProcessorWhenTicked) {
+  for (const bool launch : {true, false}) {
+    SCOPED_TRACE(launch);
+    delete MainForm;
+    MainForm = nullptr;
+    opened_.clear();
+    CurrentPage = 0;
+    TMainForm& wizard = Wizard();
+    wizard.FinBx->SetChecked(launch);
+    for (int i = 0; i < 5; ++i) Next();
+    EXPECT_TRUE(wizard.Closed());
+    EXPECT_EQ(wizard.ModalResult(), IDOK);
+    if (launch) {
+      ASSERT_EQ(opened_.size(), 1u);
+      EXPECT_EQ(opened_[0].first, folder_ + L"Corvelle\\cwp.exe");
+      EXPECT_EQ(opened_[0].second, SW_SHOW);
+    } else {
+      EXPECT_TRUE(opened_.empty());
+    }
+  }
+}
+
+TEST_F(WizardTest, AbortStopsTheInstallationAndClosesTheWindow) {
+  TMainForm& wizard = Wizard();
+  // A folder stands where the licence text goes: the second file cannot be written.
+  CreateDirectoryW((folder_ + L"Corvelle").c_str(), nullptr);
+  CreateDirectoryW((folder_ + L"Corvelle\\Licence.txt").c_str(), nullptr);
+  answers_ = {kResultRetry, kResultAbort};
+  for (int i = 0; i < 4; ++i) Next();
+  EXPECT_TRUE(wizard.Closed());
+  EXPECT_EQ(wizard.ModalResult(), IDCANCEL);
+  EXPECT_EQ(ExitCode, kExitFileNotWritten);
+  EXPECT_TRUE(InstallStarted);
+  EXPECT_EQ(questions_.size(), 2u);
+  std::string bytes;
+  EXPECT_TRUE(ReadWholeFileForTest(folder_ + L"Corvelle\\cwp.exe", bytes));
+  EXPECT_FALSE(ReadWholeFileForTest(L"C:\\ProgramData\\Corvelle\\Public\\Mod\u00E8les de document\\Divers\\Conte.rtf", bytes));
+}
+
+TEST_F(WizardTest, IgnoreGoesOnToTheFinishedPage) {
+  Wizard();
+  CreateDirectoryW((folder_ + L"Corvelle").c_str(), nullptr);
+  CreateDirectoryW((folder_ + L"Corvelle\\Licence.txt").c_str(), nullptr);
+  answers_ = {kResultIgnore};
+  for (int i = 0; i < 4; ++i) Next();
+  EXPECT_EQ(CurrentPage, 5);
+  EXPECT_EQ(ExitCode, kExitFinished);
+}
+
+TEST_F(WizardTest, ASilentRunIsOnePressOfNext) {
+  Silent = true;
+  TMainForm& wizard = Wizard();
+  EXPECT_EQ(CurrentPage, 0);
+  Next();
+  EXPECT_TRUE(wizard.Closed());
+  EXPECT_EQ(wizard.ModalResult(), IDOK);
+  EXPECT_EQ(ExitCode, kExitFinished);
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_TRUE(opened_.empty());  // a silent run launches nothing
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFileForTest(folder_ + L"Corvelle\\cwp.exe", bytes));
+  EXPECT_EQ(bytes, "MZ programme");
+  EXPECT_TRUE(ReadWholeFileForTest(L"C:\\ProgramData\\Corvelle\\Update.log", bytes));
+  EXPECT_TRUE(ReadWholeFileForTest(L"C:\\ProgramData\\Corvelle\\cwp_common.dat", bytes));
+  ASSERT_NE(InstallLog, nullptr);
+  EXPECT_EQ((*InstallLog)[InstallLog->Count() - 1].rfind("File Copy: ", 0), 0u);
+}
+
+TEST_F(WizardTest, ThePortableHelpOpensTheHelpPage) {
+  TMainForm& wizard = Wizard();
+  wizard.PortIBtn->Click();
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].first, Utf8ToWide(PortableHelpUrl[0]));
+  EXPECT_EQ(opened_[0].second, SW_SHOWNORMAL);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// A push button: a caption the user presses, possibly the window's default or cancel button.
+#include "toolkit/button.h"
+
+#include "toolkit/form.h"
+
+void TButton::Click() {
+  if (!Enabled() || !Visible()) return;
+  if (OnClick) OnClick(this);
+  if (modalResult_ == 0) return;
+  for (TControl* control = Parent(); control != nullptr; control = control->Parent()) {
+    if (auto* form = dynamic_cast<TForm*>(control)) {
+      form->Close(modalResult_);
+      return;
+    }
+  }
+}
+
+bool TButton::SetProperty(const std::string& property, const std::string& value, std::string& error) {
+  if (property == "Caption") return SetTextProperty(value, error);
+  if (property == "Default") return ApplyValue(ParseBooleanValue, value, error, [this](bool v) { SetDefault(v); });
+  if (property == "Cancel") return ApplyValue(ParseBooleanValue, value, error, [this](bool v) { SetCancel(v); });
+  if (property == "ModalResult") {
+    return ApplyValue(ParseIntegerValue, value, error, [this](int v) { SetModalResult(v); });
+  }
+  return TControl::SetProperty(property, value, error);
+}
+
+TNotifyEvent* TButton::EventSlot(std::string_view event) {
+  return event == "OnClick" ? &OnClick : TControl::EventSlot(event);
+}

@@ -1,0 +1,180 @@
+// The base of every window control: its state, its children, and the property values a window description sets.
+#include "toolkit/control.h"
+
+#include <cassert>
+#include <charconv>
+
+#include "toolkit/utf_text.h"
+
+TControl::TControl(std::string name) : name_(std::move(name)) {}
+
+TControl::~TControl() = default;
+
+void TControl::InsertChild(std::unique_ptr<TControl> child) {
+  assert(child != nullptr && child->parent_ == nullptr);
+  assert(AcceptsChildren());
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+}
+
+TControl* TControl::FindDescendant(std::string_view name) {
+  for (const std::unique_ptr<TControl>& child : children_) {
+    if (child->name_ == name) return child.get();
+    if (TControl* found = child->FindDescendant(name)) return found;
+  }
+  return nullptr;
+}
+
+void TControl::SetBounds(const TBounds& bounds) { UpdateState(bounds_, bounds); }
+void TControl::SetLeft(int left) { UpdateState(bounds_.Left, left); }
+void TControl::SetTop(int top) { UpdateState(bounds_.Top, top); }
+void TControl::SetWidth(int width) { UpdateState(bounds_.Width, width); }
+void TControl::SetHeight(int height) { UpdateState(bounds_.Height, height); }
+
+void TControl::ScaleBy(int numerator, int denominator) {
+  assert(numerator > 0 && denominator > 0);
+  if (numerator == denominator) return;
+  // MulDiv rounds to the nearest pixel, halves away from zero.
+  SetBounds({MulDiv(bounds_.Left, numerator, denominator), MulDiv(bounds_.Top, numerator, denominator),
+             MulDiv(bounds_.Width, numerator, denominator), MulDiv(bounds_.Height, numerator, denominator)});
+  ScaleChildrenBy(numerator, denominator);
+}
+
+void TControl::ScaleChildrenBy(int numerator, int denominator) {
+  if (numerator == denominator) return;
+  for (const std::unique_ptr<TControl>& child : children_) child->ScaleBy(numerator, denominator);
+}
+
+void TControl::SetVisible(bool visible) { UpdateState(visible_, visible); }
+void TControl::SetEnabled(bool enabled) { UpdateState(enabled_, enabled); }
+void TControl::SetCaption(std::wstring caption) { UpdateState(caption_, std::move(caption)); }
+
+bool TControl::CanFocus() const {
+  if (handle_ == nullptr) return false;
+  for (const TControl* control = this; control != nullptr; control = control->parent_) {
+    if (!control->visible_ || !control->enabled_) return false;
+  }
+  return true;
+}
+
+void TControl::SetFocus() {
+  if (!CanFocus()) return;
+  ::SetFocus(handle_);
+}
+
+bool TControl::Focused() const { return handle_ != nullptr && ::GetFocus() == handle_; }
+
+bool TControl::SetProperty(const std::string& property, const std::string& value, std::string& error) {
+  if (property == "Left") return ApplyValue(ParseIntegerValue, value, error, [this](int v) { SetLeft(v); });
+  if (property == "Top") return ApplyValue(ParseIntegerValue, value, error, [this](int v) { SetTop(v); });
+  if (property == "Width") return ApplyValue(ParseIntegerValue, value, error, [this](int v) { SetWidth(v); });
+  if (property == "Height") return ApplyValue(ParseIntegerValue, value, error, [this](int v) { SetHeight(v); });
+  if (property == "Visible") return ApplyValue(ParseBooleanValue, value, error, [this](bool v) { SetVisible(v); });
+  if (property == "Enabled") return ApplyValue(ParseBooleanValue, value, error, [this](bool v) { SetEnabled(v); });
+  error = "unknown property";
+  return false;
+}
+
+TNotifyEvent* TControl::EventSlot(std::string_view) { return nullptr; }
+
+void TControl::StateChanged() {}
+
+bool TControl::SetTextProperty(const std::string& value, std::string& error) {
+  return ApplyValue(ParseStringValue, value, error, [this](std::wstring text) { SetCaption(std::move(text)); });
+}
+
+// ---- Property values ----
+
+bool ParseIntegerValue(std::string_view value, int& result, std::string& error) {
+  // from_chars takes a leading minus but no plus and no blanks, which is the form we allow.
+  const char* const first = value.data();
+  const char* const last = first + value.size();
+  int number = 0;
+  const auto [end, code] = std::from_chars(first, last, number);
+  if (value.empty() || code == std::errc::invalid_argument || end != last) {
+    error = "not an integer: " + std::string(value);
+    return false;
+  }
+  if (code == std::errc::result_out_of_range) {
+    error = "integer out of range: " + std::string(value);
+    return false;
+  }
+  result = number;
+  return true;
+}
+
+bool ParseBooleanValue(std::string_view value, bool& result, std::string& error) {
+  if (value == "true" || value == "false") {
+    result = value == "true";
+    return true;
+  }
+  error = "not a boolean (true or false): " + std::string(value);
+  return false;
+}
+
+bool ParseStringValue(std::string_view value, std::wstring& result, std::string& error) {
+  if (value.empty() || value.front() != '"') {
+    error = "not a double-quoted string: " + std::string(value);
+    return false;
+  }
+  std::string bytes;
+  std::size_t i = 1;
+  for (;;) {
+    if (i >= value.size()) {
+      error = "unterminated string: " + std::string(value);
+      return false;
+    }
+    const char ch = value[i++];
+    if (ch == '"') break;
+    if (ch != '\\') {
+      bytes.push_back(ch);
+      continue;
+    }
+    if (i >= value.size()) continue;  // a backslash at the very end: reported as unterminated
+    const char escaped = value[i++];
+    if (escaped != '"' && escaped != '\\') {
+      error = std::string("unknown escape \\") + escaped + " in string: " + std::string(value);
+      return false;
+    }
+    bytes.push_back(escaped);
+  }
+  if (i != value.size()) {
+    error = "text after the closing quote: " + std::string(value);
+    return false;
+  }
+  result = Utf8ToWide(bytes);
+  return true;
+}
+
+namespace {
+
+bool IsIdentifierStart(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_'; }
+bool IsIdentifierPart(char ch) { return IsIdentifierStart(ch) || (ch >= '0' && ch <= '9'); }
+
+}  // namespace
+
+bool ParseIdentifierValue(std::string_view value, std::string& result, std::string& error) {
+  bool valid = !value.empty() && IsIdentifierStart(value.front());
+  for (const char ch : value) valid = valid && IsIdentifierPart(ch);
+  if (!valid) {
+    error = "not an identifier: " + std::string(value);
+    return false;
+  }
+  result = value;
+  return true;
+}
+
+bool ParseColorValue(std::string_view value, TColor& result, std::string& error) {
+  static constexpr TEnumName<TColor> kColorNames[] = {
+      {"clBtnFace", kColorDialogFace},      {"clWindow", kColorWindow},     {"clWindowText", kColorWindowText},
+      {"clWhite", RgbColor(255, 255, 255)}, {"clBlack", RgbColor(0, 0, 0)}, {"clNavy", RgbColor(0, 0, 128)}};
+  if (!value.empty() && IsIdentifierStart(value.front())) return ParseEnumValue(value, kColorNames, result, error);
+  int number = 0;
+  if (!ParseIntegerValue(value, number, error)) return false;
+  if (number < 0 || number > 0xFFFFFF) {
+    error = "colour out of range (0 to 16777215): " + std::string(value);
+    return false;
+  }
+  result = static_cast<TColor>(number);
+  return true;
+}

@@ -1,0 +1,205 @@
+// The base of every window control: its state, its children, and the property values a window description sets.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct TBounds {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  friend bool operator==(const TBounds&, const TBounds&) = default;
+};
+
+class TControl;
+using TNotifyEvent = std::function<void(TControl* sender)>;
+
+// A colour: 0x00BBGGRR for a plain colour; with the top byte 0xFF the low byte is one of the
+// system's colour indices (COLOR_BTNFACE, ...), resolved when the control is painted, so the
+// control follows the user's colour scheme.
+using TColor = std::uint32_t;
+constexpr TColor kSystemColorFlag = 0xFF000000u;
+constexpr TColor kColorDialogFace = kSystemColorFlag | COLOR_BTNFACE;
+constexpr TColor kColorWindow = kSystemColorFlag | COLOR_WINDOW;
+constexpr TColor kColorWindowText = kSystemColorFlag | COLOR_WINDOWTEXT;
+constexpr TColor RgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  return red | (TColor{green} << 8) | (TColor{blue} << 16);
+}
+constexpr bool IsSystemColor(TColor color) { return (color & kSystemColorFlag) == kSystemColorFlag; }
+
+// A control holds all of its state itself, so it works the same with or without a window:
+// a silent run never creates one, and every setter only records the value and then lets the
+// window (once there is one) follow through StateChanged.
+class TControl {
+ public:
+  explicit TControl(std::string name);
+  virtual ~TControl();
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  const std::string& Name() const { return name_; }
+  // The kind's name as a window description writes it: "TPanel", "TButton", ...
+  virtual const char* KindName() const = 0;
+
+  // ---- Children ----
+  TControl* Parent() const { return parent_; }
+  // Whether this kind holds other controls (panels and forms do).
+  virtual bool AcceptsChildren() const { return false; }
+  // Takes `child` into this control, after the children already there: the order of creation
+  // is the order of stacking, the later child lying above the earlier one. The parent owns it.
+  void InsertChild(std::unique_ptr<TControl> child);
+  const std::vector<std::unique_ptr<TControl>>& Children() const { return children_; }
+  // The control of that name among the children, their children and so on, searched in
+  // creation order; nullptr when there is none. The control itself is not a descendant.
+  TControl* FindDescendant(std::string_view name);
+
+  // ---- Position and size, in pixels of the parent's client area ----
+  TBounds Bounds() const { return bounds_; }
+  void SetBounds(const TBounds& bounds);
+  int Left() const { return bounds_.Left; }
+  int Top() const { return bounds_.Top; }
+  int Width() const { return bounds_.Width; }
+  int Height() const { return bounds_.Height; }
+  void SetLeft(int left);
+  void SetTop(int top);
+  void SetWidth(int width);
+  void SetHeight(int height);
+  // Multiplies the position and size of this control and of all its descendants by
+  // numerator / denominator, rounding to the nearest pixel (the window description's figures
+  // follow the window font this way). Nothing changes when the two are equal.
+  virtual void ScaleBy(int numerator, int denominator);
+
+  // ---- Look and state ----
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // The text the control shows: the caption of a label, check box, button or window, the text
+  // of an edit box, memo or combo box.
+  const std::wstring& Caption() const { return caption_; }
+  void SetCaption(std::wstring caption);
+
+  // ---- Keyboard focus ----
+  // Whether the control can take the focus now: it needs a window, and it and all its
+  // parents must be visible and enabled. Always false while no window exists.
+  virtual bool CanFocus() const;
+  // Gives the control the keyboard focus when it can take it; otherwise does nothing and
+  // raises nothing (a silent run moves through pages whose window is never shown).
+  void SetFocus();
+  bool Focused() const;
+
+  // ---- Window description ----
+  // Sets one property from its value as a window description writes it (an integer, true or
+  // false, a double-quoted string or an identifier; see the Parse...Value functions below).
+  // Returns false, with the control unchanged and `error` saying why (without the control's
+  // name, which the caller adds), for a property this kind does not have or a value of the
+  // wrong form. Kinds add their own properties and hand the rest to their base.
+  virtual bool SetProperty(const std::string& property, const std::string& value, std::string& error);
+  // The handler slot of the event of that name ("OnClick"), or nullptr when the kind has no
+  // such event.
+  virtual TNotifyEvent* EventSlot(std::string_view event);
+
+  // The control's window, or nullptr while it has none.
+  HWND Handle() const { return handle_; }
+
+ protected:
+  // Called by every setter after a value really changed (never when it was set to what it
+  // already was), so that the window, once there is one, can follow the new state.
+  virtual void StateChanged();
+
+  // Sets `field` to `value` and reports the change, unless they are already equal.
+  template <class V>
+  void UpdateState(V& field, V value) {
+    if (field == value) return;
+    field = std::move(value);
+    StateChanged();
+  }
+
+  // The "Caption" or "Text" property of the kinds that show a text.
+  bool SetTextProperty(const std::string& value, std::string& error);
+
+  // The default size of a kind, set by its constructor before any description is read.
+  void SetDefaultSize(int width, int height) {
+    bounds_.Width = width;
+    bounds_.Height = height;
+  }
+  void SetDefaultVisible(bool visible) { visible_ = visible; }
+
+  // Scales the children only; for a window whose own place is not a design figure.
+  void ScaleChildrenBy(int numerator, int denominator);
+
+ private:
+  std::string name_;
+  TControl* parent_ = nullptr;
+  std::vector<std::unique_ptr<TControl>> children_;
+  TBounds bounds_;
+  bool visible_ = true;
+  bool enabled_ = true;
+  std::wstring caption_;
+  HWND handle_ = nullptr;
+};
+
+// ---- Property values as a window description writes them ----
+// Each returns true and sets `result`, or returns false with `result` untouched and `error`
+// saying what is wrong with the value.
+
+// A decimal integer, optionally negative, within the range of int: "12", "-3".
+bool ParseIntegerValue(std::string_view value, int& result, std::string& error);
+// "true" or "false".
+bool ParseBooleanValue(std::string_view value, bool& result, std::string& error);
+// A double-quoted UTF-8 string in which \" stands for a quote and \\ for a backslash, with
+// nothing after its closing quote.
+bool ParseStringValue(std::string_view value, std::wstring& result, std::string& error);
+// An identifier: a letter or an underscore, then letters, digits and underscores.
+bool ParseIdentifierValue(std::string_view value, std::string& result, std::string& error);
+// A colour: an integer 0 to 16777215 (0xBBGGRR) or one of the names clBtnFace, clWindow,
+// clWindowText, clWhite, clBlack, clNavy.
+bool ParseColorValue(std::string_view value, TColor& result, std::string& error);
+
+// One value of an enumeration and its name in a window description.
+template <class E>
+struct TEnumName {
+  const char* Name;
+  E Value;
+};
+
+// An identifier that names one of `names`.
+template <class E, std::size_t N>
+bool ParseEnumValue(std::string_view value, const TEnumName<E> (&names)[N], E& result, std::string& error) {
+  std::string identifier;
+  if (!ParseIdentifierValue(value, identifier, error)) return false;
+  for (const TEnumName<E>& entry : names) {
+    if (identifier == entry.Name) {
+      result = entry.Value;
+      return true;
+    }
+  }
+  error = "unknown value \"" + identifier + "\"";
+  return false;
+}
+
+// Parses `value` with one of the Parse...Value functions and hands the result to `set`;
+// returns false, without calling `set`, when the value does not parse. Keeps each kind's
+// SetProperty to one line per property.
+template <class V, class Set>
+bool ApplyValue(bool (*parse)(std::string_view, V&, std::string&), std::string_view value, std::string& error,
+                Set set) {
+  V parsed{};
+  if (!parse(value, parsed, error)) return false;
+  set(std::move(parsed));
+  return true;
+}
+
+template <class E, std::size_t N, class Set>
+bool ApplyEnumValue(const TEnumName<E> (&names)[N], std::string_view value, std::string& error, Set set) {
+  E parsed{};
+  if (!ParseEnumValue(value, names, parsed, error)) return false;
+  set(parsed);
+  return true;
+}

@@ -1,0 +1,110 @@
+// A top-level window: the root of its controls, with a modal result and a close query.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "toolkit/control.h"
+#include "toolkit/toolkit_error.h"
+
+// A window description that cannot be loaded, or a control asked of a window by a name it
+// does not hold or as a kind it is not.
+class EFormError : public EToolkitError {
+ public:
+  explicit EFormError(const std::string& message) : EToolkitError(message, 0) {}
+};
+
+// The window's border: none, fixed (single or dialog) or resizable.
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+// Where the window appears each time it is shown.
+enum TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+
+// Modal results, as Windows numbers its dialog answers (IDOK, IDCANCEL).
+constexpr int kModalResultNone = 0;
+constexpr int kModalResultOk = 1;
+constexpr int kModalResultCancel = 2;
+
+class TForm : public TControl {
+ public:
+  static constexpr const char kKindName[] = "TForm";
+  using TFormBorderStyle = ::TFormBorderStyle;
+  using enum ::TFormBorderStyle;
+  using TPosition = ::TPosition;
+  using enum ::TPosition;
+
+  // A window not shown yet (Visible is false).
+  explicit TForm(std::string name);
+  const char* KindName() const override { return kKindName; }
+  bool AcceptsChildren() const override { return true; }
+
+  // ---- Closing ----
+  // 0 none, 1 OK, 2 Cancel.
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int modalResult) { UpdateState(modalResult_, modalResult); }
+  // Asks the window to close with `modalResult`: sets the modal result, then runs
+  // OnCloseQuery (a window without one closes). When it answers false the modal result goes
+  // back to 0 and the window stays; otherwise the window is closed (Closed, and hidden).
+  // Returns whether it closed. A window already closed stays closed and asks nothing.
+  bool Close(int modalResult);
+  // Asked before the window closes; clearing `canClose` keeps it open.
+  std::function<void(TControl* sender, bool& canClose)> OnCloseQuery;
+  bool Closed() const { return closed_; }
+
+  // ---- Look ----
+  // The size of the area inside the border and title bar, where the controls lie.
+  int ClientWidth() const { return clientWidth_; }
+  void SetClientWidth(int width) { UpdateState(clientWidth_, width); }
+  int ClientHeight() const { return clientHeight_; }
+  void SetClientHeight(int height) { UpdateState(clientHeight_, height); }
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle style) { UpdateState(borderStyle_, style); }
+  // The title bar's system menu (with the close box) and its minimise and maximise boxes.
+  bool SystemMenu() const { return systemMenu_; }
+  void SetSystemMenu(bool shown) { UpdateState(systemMenu_, shown); }
+  bool MinimizeBox() const { return minimizeBox_; }
+  void SetMinimizeBox(bool shown) { UpdateState(minimizeBox_, shown); }
+  bool MaximizeBox() const { return maximizeBox_; }
+  void SetMaximizeBox(bool shown) { UpdateState(maximizeBox_, shown); }
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition position) { UpdateState(position_, position); }
+
+  // Scales the client size and every control of the window; the window's own place on the
+  // screen is not a design figure and stays.
+  void ScaleBy(int numerator, int denominator) override;
+
+  // The control of that name anywhere in the window, as a T. Throws EFormError when the
+  // window holds no control of that name or when it is of another kind.
+  template <class T>
+  T& Control(std::string_view name) {
+    TControl* control = FindDescendant(name);
+    if (control == nullptr) ThrowMissingControl(name);
+    T* typed = dynamic_cast<T*>(control);
+    if (typed == nullptr) {
+      if constexpr (requires { T::kKindName; }) {
+        ThrowWrongKind(*control, T::kKindName);
+      } else {
+        ThrowWrongKind(*control, "the kind asked for");
+      }
+    }
+    return *typed;
+  }
+
+  // Caption, ClientWidth, ClientHeight, BorderStyle, SystemMenu, MinimizeBox, MaximizeBox,
+  // Position and the common ones.
+  bool SetProperty(const std::string& property, const std::string& value, std::string& error) override;
+
+ private:
+  [[noreturn]] void ThrowMissingControl(std::string_view name) const;
+  [[noreturn]] void ThrowWrongKind(const TControl& control, std::string_view wantedKind) const;
+
+  int modalResult_ = kModalResultNone;
+  bool closed_ = false;
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  bool systemMenu_ = true;
+  bool minimizeBox_ = true;
+  bool maximizeBox_ = true;
+  TPosition position_ = poDesigned;
+};
