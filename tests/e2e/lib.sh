@@ -113,3 +113,344 @@ ui_driver() {
 file_listing() {
   (cd "$1/drive_c" && find . -path ./windows -prune -o -printf '%y %s %p\n' | sort)
 }
+
+# --- What an installation leaves behind ---------------------------------------------------
+# Shared by the tests of complete installations: where the payload came from, and checks on the
+# installed files, Install.log, Update.log, the stamp files, the shortcuts and the registry.
+
+E2E_SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+: "${PAYLOAD_DIR:=$E2E_SOURCE_DIR/../../resources/payload}"
+# The word processor packed into the payload is the one built beside the setup.
+: "${CWP_EXE:=$(dirname "$SETUP_EXE")/wordproc/cwp.exe}"
+PRODUCT_NAME="Traitement de texte Corvelle"
+PRODUCT_DESCRIPTION="Traitement de texte compact, rapide, puissant, et par dessus tout pratique"
+SETTINGS_KEY='HKCU\Software\Corvelle Word Processor\Install'
+UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvelle Word Processor'
+TEMPLATE_COUNT=26
+SNIPPET_COUNT=63
+
+# linux_path PREFIX WINDOWS_PATH: where a path of the prefix's drive C lies on the Linux side.
+linux_path() {
+  local rest=${2#[Cc]:}
+  printf '%s/drive_c%s\n' "$1" "${rest//\\//}"
+}
+
+# special_folder PREFIX CSIDL: the special folder as Windows names it in that prefix.
+special_folder() {
+  local line
+  line=$(ui_driver "$1" special-folder "$2") || fail "no special folder $2 in $(basename "$1")"
+  printf '%s\n' "${line#folder: }"
+}
+
+# payload_records: one line per payload file, "NAME<TAB>SOURCE<TAB>TIME": NAME as the setup
+# names it (backslashes), SOURCE the Linux file it was packed from, TIME its local time stamp.
+payload_records() {
+  local name source time
+  grep -v -e '^#' -e '^$' "$PAYLOAD_DIR/payload.manifest" | while IFS=$'\t' read -r name source time; do
+    if [ "$source" = "@CWP_EXE@" ]; then source=$CWP_EXE; else source=$PAYLOAD_DIR/$source; fi
+    printf '%s\t%s\t%s\n' "$name" "$source" "$time"
+  done
+}
+
+# public_record_names: the names of the templates and snippets, the records that go to the
+# public data folder.
+public_record_names() {
+  payload_records | cut -f1 | grep -v -x -e cwp.exe -e Licence.txt
+}
+
+# expected_mtime TIME: the last-write time (seconds since 1970) that the setup gives a payload
+# file dated TIME (local time, "YYYY-MM-DD HH:MM:SS"). Windows keeps file dates in the two-second
+# steps of DOS times and turns local time into UTC with the offset in force now, not with the
+# offset of that date: read back the same way, the date is exactly TIME.
+expected_mtime() {
+  local wall offset sign seconds
+  wall=$(TZ=UTC date -d "$1" +%s)
+  wall=$((wall - wall % 2))
+  offset=$(date +%z)
+  sign=${offset:0:1}
+  seconds=$((10#${offset:1:2} * 3600 + 10#${offset:3:2} * 60))
+  if [ "$sign" = "-" ]; then echo $((wall + seconds)); else echo $((wall - seconds)); fi
+}
+
+# check_payload_files PREFIX PROGRAM_FOLDER DATA_FOLDER: cwp.exe and Licence.txt in the program
+# folder, every template and snippet in the data folder (Windows paths), each byte for byte
+# equal to its source and dated with its time stamp; and no other file in the two data trees.
+check_payload_files() {
+  local prefix=$1 program=${2%\\} data=${3%\\} name source time folder file actual expected count=0
+  while IFS=$'\t' read -r name source time; do
+    case $name in cwp.exe | Licence.txt) folder=$program ;; *) folder=$data ;; esac
+    file=$(linux_path "$prefix" "$folder\\$name")
+    [ -f "$file" ] || fail "missing: $folder\\$name"
+    cmp -s "$source" "$file" || fail "$folder\\$name differs from its source $source"
+    expected=$(expected_mtime "$time")
+    actual=$(stat -c %Y "$file")
+    [ "$actual" = "$expected" ] ||
+      fail "$folder\\$name is dated $(date -d "@$actual" '+%F %T %z'), expected $time (local time)"
+    count=$((count + 1))
+  done < <(payload_records)
+  [ "$count" -eq $((2 + TEMPLATE_COUNT + SNIPPET_COUNT)) ] || fail "the manifest lists $count files"
+  local kind folder_name expected_count found
+  for kind in "Modèles de document:$TEMPLATE_COUNT" "Collections d'inserts:$SNIPPET_COUNT"; do
+    folder_name=${kind%:*}
+    expected_count=${kind##*:}
+    found=$(find "$(linux_path "$prefix" "$data\\$folder_name")" -type f | wc -l)
+    [ "$found" -eq "$expected_count" ] || fail "$data\\$folder_name holds $found files, expected $expected_count"
+  done
+}
+
+# text_lines FILE: the lines of a setup text file (Install.log, Update.log), without their line
+# ends. Fails unless the file is UTF-8 without byte-order mark and every line, the last one
+# too, ends with CR LF.
+text_lines() {
+  local file=$1 crs lfs
+  [ -f "$file" ] || fail "missing: $file"
+  [ -s "$file" ] || return 0
+  [ "$(head -c 3 "$file" | od -An -tx1 | tr -d ' \n')" != efbbbf ] || fail "$file starts with a byte-order mark"
+  iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || fail "$file is not UTF-8"
+  [ "$(tail -c 2 "$file" | od -An -tx1 | tr -d ' \n')" = 0d0a ] || fail "$file does not end with CR LF"
+  crs=$(tr -cd '\r' <"$file" | wc -c)
+  lfs=$(tr -cd '\n' <"$file" | wc -c)
+  [ "$crs" -eq "$lfs" ] && ! LC_ALL=C grep -q -v $'\r$' "$file" || fail "$file has a line not ended by CR LF"
+  sed 's/\r$//' "$file"
+}
+
+# check_lines WHAT ACTUAL EXPECTED: two texts of lines are equal; a difference is shown.
+check_lines() {
+  if [ "$2" != "$3" ]; then
+    echo "--- expected $1" >&2
+    printf '%s\n' "$3" >&2
+    echo "--- actual $1" >&2
+    printf '%s\n' "$2" >&2
+    fail "$1: not as expected (see above)"
+  fi
+}
+
+# check_install_log PREFIX DESTINATION EXPECTED: Install.log in the destination holds exactly
+# the expected lines, in that order.
+check_install_log() {
+  local log
+  log=$(text_lines "$(linux_path "$1" "$2\\Install.log")") || exit 1
+  check_lines "$2\\Install.log" "$log" "$3"
+}
+
+# stamp_hex FILE: the 8 bytes of install_stamp as 16 uppercase hexadecimal digits, in file order.
+stamp_hex() {
+  [ "$(stat -c %s "$1")" -eq 8 ] || fail "$1 holds $(stat -c %s "$1") bytes, expected 8"
+  od -An -tx1 "$1" | tr -d ' \n' | tr a-f A-F
+}
+
+# check_recent_time WHAT VALUE: a date-time value (days since 30 December 1899, local time)
+# lies within the last ten minutes.
+check_recent_time() {
+  local now offset
+  now=$(date +%s)
+  offset=$(date +%z)
+  offset=$(( (10#${offset:1:2} * 3600 + 10#${offset:3:2} * 60) * (${offset:0:1}1) ))
+  awk -v value="$2" -v now="$((now + offset))" \
+    'BEGIN { late = now - ((value - 25569) * 86400); exit !(late > -5 && late < 600) }' ||
+    fail "$1 holds the date-time $2, not a moment of the last ten minutes"
+}
+
+# check_stamp_files PREFIX DATA_ROOT: install_stamp in the hidden folder holds a recent time;
+# cwp_common.dat in the data root is the 25-byte record (entry 1: 8 bytes, the time it was
+# written, not before the stamp; entry 2: 1 byte, the character "1").
+check_stamp_files() {
+  local root=${2%\\} stamp common stamp_time common_time
+  stamp=$(linux_path "$1" "$root\\Hidden\\install_stamp")
+  common=$(linux_path "$1" "$root\\cwp_common.dat")
+  [ -f "$stamp" ] || fail "missing: $root\\Hidden\\install_stamp"
+  [ -f "$common" ] || fail "missing: $root\\cwp_common.dat"
+  stamp_hex "$stamp" >/dev/null
+  stamp_time=$(od -An -tf8 "$stamp" | tr -d ' ')
+  check_recent_time install_stamp "$stamp_time"
+  check_common_data "$common"
+  common_time=$(od -An -tf8 -j8 -N8 "$common" | tr -d ' ')
+  awk -v a="$stamp_time" -v b="$common_time" 'BEGIN { exit !(b >= a) }' ||
+    fail "cwp_common.dat holds $common_time, earlier than the install stamp $stamp_time"
+}
+
+# check_common_data FILE: the 25-byte common data record with a recent time.
+check_common_data() {
+  local file=$1
+  [ "$(stat -c %s "$file")" -eq 25 ] || fail "cwp_common.dat holds $(stat -c %s "$file") bytes, expected 25"
+  [ "$(od -An -tx1 -N8 "$file" | tr -d ' \n')" = 0100000008000000 ] ||
+    fail "cwp_common.dat does not start with entry 1 of 8 bytes"
+  [ "$(od -An -tx1 -j16 -N9 "$file" | tr -d ' \n')" = 020000000100000031 ] ||
+    fail "cwp_common.dat does not end with entry 2 of 1 byte, the character 1"
+  check_recent_time cwp_common.dat "$(od -An -tf8 -j8 -N8 "$file" | tr -d ' ')"
+}
+
+# text_order_key, code_page_order_key: each line turned into a key whose plain byte order is an
+# order "ignoring case" of the names the payload holds. The setup may read its UTF-8 lines as
+# text (an accented letter sorts with its base letter: text_order_key), or as Windows' 8-bit
+# code page reads their bytes (the lead bytes C3 and C5 of the accented letters read as "Ã" and
+# "Å", which sort with A, their second bytes as symbols, which sort before the letters:
+# code_page_order_key). The two differ for "Maître" and "Madame", "Étoile" and "Coche".
+text_order_key() {
+  LC_ALL=C sed -E -e 's/à|â|ä|À|Â|Ä/a/g; s/é|è|ê|ë|É|È|Ê|Ë/e/g; s/î|ï|Î|Ï/i/g; s/ô|ö|Ô|Ö/o/g' \
+    -e 's/ù|û|ü|Ù|Û|Ü/u/g; s/ç|Ç/c/g; s/œ|Œ/oe/g' \
+    -e 'y/ABCDEFGHIJKLMNOPQRSTUVWXYZ/abcdefghijklmnopqrstuvwxyz/'
+}
+code_page_order_key() {
+  LC_ALL=C sed -e 'y/abcdefghijklmnopqrstuvwxyz/ABCDEFGHIJKLMNOPQRSTUVWXYZ/' \
+    -e 's/[\xc3\xc5]/A/g' -e 's/[\x80-\xff]/!/g'
+}
+
+# check_update_log PREFIX DATA_ROOT: Update.log in the data root holds one stamp line, that of
+# install_stamp, then every template and snippet of the public folder, each followed by a tab
+# and "!", in ascending order ignoring case.
+check_update_log() {
+  local prefix=$1 root=${2%\\} log stamp expected listed
+  log=$(text_lines "$(linux_path "$prefix" "$root\\Update.log")") || exit 1
+  stamp=$(stamp_hex "$(linux_path "$prefix" "$root\\Hidden\\install_stamp")") || exit 1
+  [ "$(head -n 1 <<<"$log")" = "*$stamp" ] ||
+    fail "Update.log starts with \"$(head -n 1 <<<"$log")\", expected the stamp line *$stamp"
+  listed=$(tail -n +2 <<<"$log")
+  ! grep -q '^\*' <<<"$listed" || fail "Update.log holds more than one stamp line"
+  expected=$(public_record_names | while IFS= read -r name; do printf '%s\\Public\\%s\t!\n' "$root" "$name"; done)
+  [ "$(wc -l <<<"$listed")" -eq $((TEMPLATE_COUNT + SNIPPET_COUNT)) ] ||
+    fail "Update.log lists $(wc -l <<<"$listed") files, expected $((TEMPLATE_COUNT + SNIPPET_COUNT))"
+  check_lines "Update.log (as a set)" "$(LC_ALL=C sort <<<"$listed")" "$(LC_ALL=C sort <<<"$expected")"
+  text_order_key <<<"$listed" | LC_ALL=C sort -c 2>/dev/null ||
+    code_page_order_key <<<"$listed" | LC_ALL=C sort -c 2>/dev/null ||
+    fail "Update.log does not list the files in ascending order ignoring case"
+}
+
+# registry_values PREFIX KEY: the key's values, one "NAME=TYPE:VALUE" line each, sorted by name,
+# as the registry exports them (TYPE sz, dword or the export's own spelling; strings
+# unescaped). Returns 1 when the key does not exist.
+registry_values() {
+  local file=$TEST_DIR/registry-export.reg
+  mkdir -p "$TEST_DIR"
+  rm -f "$file"
+  HOME=$1/.home WINEPREFIX=$1 timeout --kill-after=10 60 "$WINE64" reg export "$2" "Z:${file//\//\\}" /y \
+    >/dev/null 2>&1 || return 1
+  iconv -f UTF-16LE -t UTF-8 "$file" | sed -e 's/\r$//' |
+    LC_ALL=C sed -n -e 's/^"\([^"]*\)"="\(.*\)"$/\1=sz:\2/p' -e 's/^"\([^"]*\)"=\([^"].*\)$/\1=\2/p' |
+    sed -e '/=sz:/{s/\\\\/\x01/g; s/\\"/"/g; s/\x01/\\/g}' | LC_ALL=C sort
+}
+
+# check_registry PREFIX KEY EXPECTED: the key exists and holds exactly the expected values
+# (lines as registry_values writes them, in any order).
+check_registry() {
+  local actual
+  actual=$(registry_values "$1" "$2") || fail "no registry key $2"
+  check_lines "the values of $2" "$actual" "$(LC_ALL=C sort <<<"$3")"
+}
+
+# check_no_registry PREFIX: neither the settings key nor the uninstall key exists.
+check_no_registry() {
+  local key
+  for key in "$SETTINGS_KEY" "$UNINSTALL_KEY"; do
+    ! registry_values "$1" "$key" >/dev/null || fail "the registry key $key exists"
+  done
+}
+
+# check_installed_registry PREFIX DESTINATION [FLAGS]: the settings of an installation into the
+# destination (FLAGS: the stored INSTALLTOALL, DSKSHORTCUT and LAUNCH, "1 1 1" by default) and
+# the uninstall entry naming its word processor.
+check_installed_registry() {
+  local prefix=$1 dest=$2 flags=(${3:-1 1 1})
+  check_registry "$prefix" "$SETTINGS_KEY" "MAINDIR=sz:$dest
+INSTALLTOALL=dword:0000000${flags[0]}
+DSKSHORTCUT=dword:0000000${flags[1]}
+LAUNCH=dword:0000000${flags[2]}"
+  check_registry "$prefix" "$UNINSTALL_KEY" "DisplayIcon=sz:$dest\\cwp.exe
+DisplayName=sz:$PRODUCT_NAME
+DisplayVersion=sz:5.0.0.12
+EstimatedSize=dword:00000c00
+Publisher=sz:The Corvelle Word Processor Team
+UninstallString=sz:\"$dest\\cwp.exe\" -ui"
+}
+
+# shortcut_files PREFIX: every shortcut of the product anywhere on drive C, as Windows paths,
+# sorted.
+shortcut_files() {
+  (cd "$1/drive_c" && find . -path ./windows -prune -o -name "$PRODUCT_NAME.lnk" -print) |
+    sed -e 's|^\./|C:\\|' -e 's|/|\\|g' | LC_ALL=C sort
+}
+
+# check_shortcuts PREFIX DESTINATION LINK...: the product's shortcuts are exactly these files,
+# and each starts the word processor of the destination, in that folder, with the product's
+# description.
+check_shortcuts() {
+  local prefix=$1 dest=$2 link actual
+  shift 2
+  check_lines "the shortcuts" "$(shortcut_files "$prefix")" "$(printf '%s\n' "$@" | LC_ALL=C sort)"
+  for link in "$@"; do
+    actual=$(ui_driver "$prefix" read-shortcut "$link") || fail "cannot read the shortcut $link"
+    check_lines "the shortcut $link" "$actual" "target: $dest\\cwp.exe
+workdir: $dest
+description: $PRODUCT_DESCRIPTION"
+  done
+}
+
+# drive_paths PREFIX: every file and folder of the prefix's drive C but Wine's own folder, as
+# Windows paths (folders with a trailing backslash), sorted.
+drive_paths() {
+  (cd "$1/drive_c" && find . -mindepth 1 -path ./windows -prune -o -type d -printf '%p/\n' -o -printf '%p\n') |
+    sed -e 's|^\./|C:\\|' -e 's|/|\\|g' | LC_ALL=C sort
+}
+
+# tree_paths FOLDER NAME...: the named files (relative to FOLDER, with backslashes) and every
+# folder on their way below FOLDER, as drive_paths writes them, sorted.
+tree_paths() {
+  local folder=${1%\\} name rest path
+  shift
+  for name in "$@"; do
+    path=$folder
+    rest=$name
+    while [[ $rest == *\\* ]]; do
+      path+="\\${rest%%\\*}"
+      printf '%s\\\n' "$path"
+      rest=${rest#*\\}
+    done
+    printf '%s\\%s\n' "$folder" "$name"
+  done | LC_ALL=C sort -u
+}
+
+# missing_levels PREFIX FOLDER: the levels of the folder that do not exist yet, outermost
+# first, each with a trailing backslash: the folders an installation there creates.
+missing_levels() {
+  local folder=${2%\\} path="" part
+  local -a parts
+  IFS='\' read -r -a parts <<<"$folder"
+  for part in "${parts[@]}"; do
+    path+="$part\\"
+    [ "$path" = "$part\\" ] && continue  # the drive
+    [ -d "$(linux_path "$1" "$path")" ] || printf '%s\n' "$path"
+  done
+}
+
+# check_added PREFIX BEFORE EXPECTED: the paths that drive_paths gives now and did not give in
+# BEFORE are exactly EXPECTED (lines in any order).
+check_added() {
+  local added
+  added=$(LC_ALL=C comm -13 <(printf '%s\n' "$2") <(drive_paths "$1"))
+  check_lines "the files and folders written" "$added" "$(LC_ALL=C sort -u <<<"$3" | sed '/^$/d')"
+}
+
+# installed_paths DESTINATION DATA_ROOT: what a normal installation adds below the destination
+# and the data root (not the two folders themselves), as check_added expects it.
+installed_paths() {
+  local dest=${1%\\} root=${2%\\}
+  local -a public
+  mapfile -t public < <(public_record_names | sed 's/^/Public\\/')
+  tree_paths "$dest" cwp.exe Licence.txt Install.log
+  tree_paths "$root" Update.log cwp_common.dat 'Hidden\install_stamp' "${public[@]}"
+}
+
+# first_install_log DATA_ROOT DESTINATION DESTINATION_LEVELS LINK...: the lines of Install.log
+# after a normal installation on a machine without a data root yet: the data root and its
+# public folder (made for the templates), the hidden folder (made for the install stamp), the
+# missing levels of the destination (DESTINATION_LEVELS, one per line, outermost first), the
+# two program files, then the shortcuts.
+first_install_log() {
+  local root=${1%\\} dest=${2%\\} levels=$3 level
+  shift 3
+  printf 'Made Dir: %s\n' "$root\\" "$root\\Public\\" "$root\\Hidden\\"
+  while IFS= read -r level; do
+    [ -z "$level" ] || printf 'Made Dir: %s\n' "$level"
+  done <<<"$levels"
+  printf 'File Copy: %s\n' "$dest\\cwp.exe" "$dest\\Licence.txt" "$@"
+}

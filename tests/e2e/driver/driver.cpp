@@ -1,4 +1,4 @@
-// The end-to-end tests' hands on the setup's windows: finds, reads and clicks controls, answers message boxes.
+// The end-to-end tests' hands on the setup: finds, reads and clicks controls, answers message boxes, reads shortcuts.
 //
 // Usage (run under wine64 in the prefix where the setup runs):
 //
@@ -31,6 +31,13 @@
 //       Prints one line per descendant control: "control: 0xHWND id=N class=CLASS
 //       enabled=yes visible=yes text=TEXT". For writing tests, not for checking them.
 //
+//   ui_driver read-shortcut PATH
+//       Loads the shell link file PATH through IShellLinkW and prints "target: ...",
+//       "workdir: ..." and "description: ..." as the link holds them (no resolution).
+//   ui_driver special-folder CSIDL
+//       Prints "folder: PATH", the special folder with that CSIDL number (decimal or 0x hex) as
+//       SHGetFolderPathW gives it for the current user, without creating it.
+//
 //   WINDOW  is --window-title TEXT [--window-class CLASS], or --window HANDLE (as printed).
 //   CONTROL is --control-id ID (decimal or 0x hex), or --control-text TEXT [--control-class
 //           CLASS]. A control's text matches exactly, or once its mnemonic ampersands are taken
@@ -41,10 +48,12 @@
 // Output is UTF-8 on the standard output, one "name: value" line each. Inside a value a
 // carriage return is printed as \r and a line feed as \n, so a text stays on one line;
 // backslashes stay as they are, so paths read naturally.
-// Exit codes: 0 done; 1 not found within the time, or the control or button is not there;
-// 2 wrong usage.
+// Exit codes: 0 done; 1 not found within the time, or the control or button is not there, or
+// the shortcut or the special folder cannot be read; 2 wrong usage.
 
 #include <windows.h>
+#include <objbase.h>
+#include <shlobj.h>
 
 #include <cwchar>
 #include <map>
@@ -182,6 +191,7 @@ std::vector<HWND> Descendants(HWND parent) {
 
 struct TArguments {
   std::wstring Command;
+  std::vector<std::wstring> Values;              // the plain argument of read-shortcut PATH
   std::map<std::wstring, std::wstring> Options;  // "--title" -> "TEXT"
   std::wstring Error;                             // empty when the command line is well formed
 
@@ -199,6 +209,12 @@ TArguments ParseArguments(int argc, wchar_t** argv) {
     return arguments;
   }
   arguments.Command = argv[1];
+  // The commands that read a file or a folder take one plain argument instead of options.
+  if (arguments.Command == L"read-shortcut" || arguments.Command == L"special-folder") {
+    if (argc != 3) arguments.Error = arguments.Command + L" takes exactly one argument";
+    else arguments.Values.push_back(argv[2]);
+    return arguments;
+  }
   for (int i = 2; i < argc; i += 2) {
     const std::wstring name = argv[i];
     if (name.rfind(L"--", 0) != 0 || i + 1 >= argc) {
@@ -495,6 +511,82 @@ int ControlCommand(const TArguments& arguments, DWORD timeoutMs) {
   return kExitDone;
 }
 
+// --- Shortcuts and special folders -------------------------------------------------------
+
+// Releases a COM interface pointer when it goes out of scope.
+template <typename TInterface>
+class TComPointer {
+public:
+  TComPointer() = default;
+  TComPointer(const TComPointer&) = delete;
+  TComPointer& operator=(const TComPointer&) = delete;
+  ~TComPointer() {
+    if (Pointer != nullptr) Pointer->Release();
+  }
+  TInterface* operator->() const { return Pointer; }
+  void** OutVoid() { return reinterpret_cast<void**>(&Pointer); }
+
+private:
+  TInterface* Pointer = nullptr;
+};
+
+// COM for this thread, for as long as the object lives.
+class TComScope {
+public:
+  TComScope() : Initialised(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  TComScope(const TComScope&) = delete;
+  TComScope& operator=(const TComScope&) = delete;
+  ~TComScope() {
+    if (Initialised) CoUninitialize();
+  }
+
+private:
+  bool Initialised;
+};
+
+std::wstring HexResult(HRESULT result) {
+  wchar_t buffer[16];
+  swprintf(buffer, 16, L"0x%08lx", static_cast<unsigned long>(result));
+  return buffer;
+}
+
+// Prints what the shell link file holds: its target as stored (SLGP_RAWPATH, nothing resolved),
+// its working folder and its description.
+int ReadShortcut(const std::wstring& path) {
+  const TComScope com;
+  TComPointer<IShellLinkW> link;
+  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.OutVoid());
+  if (FAILED(result)) return Complain(kExitNotFound, L"no shell link object: " + HexResult(result));
+  TComPointer<IPersistFile> file;
+  result = link->QueryInterface(IID_IPersistFile, file.OutVoid());
+  if (FAILED(result)) return Complain(kExitNotFound, L"the shell link has no IPersistFile: " + HexResult(result));
+  result = file->Load(path.c_str(), STGM_READ);
+  if (FAILED(result)) return Complain(kExitNotFound, L"cannot load \"" + path + L"\": " + HexResult(result));
+
+  // INFOTIPSIZE is the largest description a link holds; paths fit in MAX_PATH.
+  std::wstring target(MAX_PATH, L'\0'), folder(MAX_PATH, L'\0'), description(INFOTIPSIZE, L'\0');
+  if (FAILED(link->GetPath(target.data(), MAX_PATH, nullptr, SLGP_RAWPATH))) target.clear();
+  if (FAILED(link->GetWorkingDirectory(folder.data(), MAX_PATH))) folder.clear();
+  if (FAILED(link->GetDescription(description.data(), INFOTIPSIZE))) description.clear();
+  for (std::wstring* text : {&target, &folder, &description}) text->resize(wcslen(text->c_str()));
+  Print(L"target: " + OneLine(target));
+  Print(L"workdir: " + OneLine(folder));
+  Print(L"description: " + OneLine(description));
+  return kExitDone;
+}
+
+// Prints the special folder with that CSIDL number; the folder is not created when missing.
+int SpecialFolder(const std::wstring& number) {
+  wchar_t* end = nullptr;
+  const unsigned long csidl = wcstoul(number.c_str(), &end, 0);
+  if (number.empty() || *end != L'\0' || csidl > 0xFF) return Complain(kExitUsage, L"CSIDL must be a number");
+  wchar_t path[MAX_PATH] = {};
+  const HRESULT result = SHGetFolderPathW(nullptr, static_cast<int>(csidl), nullptr, SHGFP_TYPE_CURRENT, path);
+  if (result != S_OK) return Complain(kExitNotFound, L"no special folder " + number + L": " + HexResult(result));
+  Print(L"folder: " + std::wstring(path));
+  return kExitDone;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -505,6 +597,8 @@ int wmain(int argc, wchar_t** argv) {
   if (!timeoutMs) return Complain(kExitUsage, L"--timeout must be a number of seconds");
   const std::wstring& command = arguments.Command;
 
+  if (command == L"read-shortcut") return ReadShortcut(arguments.Values.front());
+  if (command == L"special-folder") return SpecialFolder(arguments.Values.front());
   if (command == L"wait-window" || command == L"list-windows") {
     if (!arguments.Has(L"--title")) return Complain(kExitUsage, command + L" needs --title TEXT");
     const std::wstring title = arguments.Get(L"--title");
