@@ -9,6 +9,7 @@
 #include "app/setup_state.h"
 #include "install/install_log.h"
 #include "payload/attached_files.h"
+#include "system/dll_search.h"
 #include "system/settings.h"
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
@@ -54,6 +55,10 @@ void SaveAfterInstallation() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // 0. Before anything else, DLLs come from the system folder only: the setup often runs from a
+  //    downloads folder, where a DLL named like a system one may lie. The system DLLs other
+  //    than kernel32 and the C runtime load on their first call, from here on (COM is first).
+  RestrictDllSearchToSystemFolder();
   const TComScope com;
 
   // 1. The control kinds of the window description.

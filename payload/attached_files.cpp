@@ -49,6 +49,35 @@ double LittleEndianDouble(const std::uint8_t* bytes) {
   return value;
 }
 
+// Whether Windows opens a file of that name as a device in any folder: CON, PRN, AUX, NUL,
+// COM1 to COM9 and LPT1 to LPT9, in any case, alone or followed by spaces or an extension.
+bool IsDeviceName(std::wstring_view part) {
+  std::wstring base(part.substr(0, part.find(L'.')));
+  while (!base.empty() && base.back() == L' ') base.pop_back();
+  for (wchar_t& ch : base) {
+    if (ch >= L'a' && ch <= L'z') ch = static_cast<wchar_t>(ch - L'a' + L'A');
+  }
+  if (base == L"CON" || base == L"PRN" || base == L"AUX" || base == L"NUL") return true;
+  return base.size() == 4 && (base.starts_with(L"COM") || base.starts_with(L"LPT")) && base[3] >= L'1' &&
+         base[3] <= L'9';
+}
+
+// Whether a file of that name, read as a path below the folder it is installed into, stays
+// inside that folder. Windows would take a colon as a drive or a file stream, a slash as a
+// separator, a part of dots and spaces (".", "..", ".. ") as the folder or a parent once it
+// drops trailing dots and spaces, an empty part (a leading or doubled backslash) as the root or
+// the folder itself, and a device name as the device.
+bool StaysInsideFolder(std::wstring_view name) {
+  if (name.find_first_of(L":/") != std::wstring_view::npos) return false;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = name.find(L'\\', start);
+    const std::wstring_view part = name.substr(start, end == std::wstring_view::npos ? end : end - start);
+    if (part.find_first_not_of(L". ") == std::wstring_view::npos || IsDeviceName(part)) return false;
+    if (end == std::wstring_view::npos) return true;
+    start = end + 1;
+  }
+}
+
 // Reads one record; false (cursor unchanged in meaning) when it does not fit in what is left.
 bool ReadRecord(TCursor& cursor, TAttachedFile& file) {
   const std::uint8_t* nameLength = cursor.Take(1);
@@ -82,7 +111,10 @@ TContainerContents ReadContainer(const std::uint8_t* data, std::size_t length) {
   TCursor cursor(data, length);
   while (!cursor.AtEnd()) {
     TAttachedFile file;
-    if (!ReadRecord(cursor, file)) {
+    // The name is checked as the setup reads it: an over-long UTF-8 sequence may read as a dot
+    // or a backslash. Whatever follows a refused record is not looked at: the payload is
+    // refused as a whole.
+    if (!ReadRecord(cursor, file) || !StaysInsideFolder(file.Name)) {
       contents.Complete = false;
       break;
     }

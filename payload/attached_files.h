@@ -23,20 +23,25 @@ struct TAttachedFile {
 enum class TPayloadState {
   kIntact,   // the stream inflated completely and every record ends inside it
   kMissing,  // the program carries no payload resource
-  kDamaged,  // the stream does not inflate to its end, or a record runs past the end
+  kDamaged,  // the stream does not inflate to its end, a record runs past the end, or a record's
+             // name leads out of the folder it is installed into
 };
 
 // The records found in an inflated container, in container order.
 struct TContainerContents {
   std::vector<TAttachedFile> Files;
-  // False when the last record's header or data would run past the end of the container; that
-  // record is not among Files.
+  // False when the walk stopped at a record it cannot take: its header or data would run past
+  // the end of the container, or its name leads out of the folder it is installed into. That
+  // record and any after it are not among Files.
   bool Complete = true;
 };
 
 // Walks the inflated container of `length` bytes at `data`: records follow one another
 // (name length byte, name, time stamp as a little-endian double, size as a little-endian signed
-// 32-bit number, data) up to the last byte. Never reads outside the container.
+// 32-bit number, data) up to the last byte. Never reads outside the container. A record name is
+// a path below the folder it is installed into, parts separated by backslashes; the walk stops
+// at a name that is empty or has an empty part, a part made only of dots and spaces (".."), a
+// colon, a forward slash, or a part that Windows opens as a device (CON, NUL, COM1...).
 TContainerContents ReadContainer(const std::uint8_t* data, std::size_t length);
 
 // The catalogue of the payload, its plan and the list of files written to the public folder.

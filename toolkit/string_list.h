@@ -40,8 +40,11 @@ class TStringList {
   // Throws ETextFileError, with the lines unchanged, when the file cannot be opened or read.
   void LoadFromFile(const std::wstring& path);
 
-  // Writes the lines to `path` (JoinTextLines), creating the file anew.
-  // Throws ETextFileError when the file cannot be created or completely written.
+  // Replaces the file at `path` (or makes it) with the lines (JoinTextLines). The text first goes
+  // to "<path>.new-<process id>" in the same folder, reaches the disk, and is then renamed over
+  // `path`. Throws ETextFileError when that file cannot be created or completely written, or
+  // the rename is refused (the old file read-only, open elsewhere, or a folder); the old file
+  // then stays exactly as it was, and the new one is removed.
   void SaveToFile(const std::wstring& path) const;
 
  private:

@@ -12,12 +12,79 @@ void AppendLittleEndian(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
 }
 
+// Why the UTF-8 text cannot be read back by the setup, or an empty string. The setup reads
+// one-, two- and three-byte sequences only, without checking them: a longer sequence would be
+// dropped, and an over-long one would read as another character (C0 AE as a dot).
+std::string Utf8Problem(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 1;
+    unsigned minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      return "holds a character beyond U+FFFF, which the setup cannot read";
+    } else if (lead >= 0x80) {
+      return "is not UTF-8 text";
+    }
+    if (i + length > text.size()) return "is not UTF-8 text";
+    unsigned code = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return "is not UTF-8 text";
+      code = code << 6 | (next & 0x3F);
+    }
+    if (code < minimum || (code >= 0xD800 && code <= 0xDFFF)) return "is not UTF-8 text";
+    i += length;
+  }
+  return {};
+}
+
+// Whether Windows opens a file of that name as a device in any folder: CON, PRN, AUX, NUL,
+// COM1 to COM9 and LPT1 to LPT9, in any case, alone or followed by spaces or an extension.
+bool IsDeviceName(std::string_view part) {
+  std::string base(part.substr(0, part.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char& ch : base) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' &&
+         base[3] <= '9';
+}
+
+// Why the setup could not install a record of that name inside the folder it goes to, or an
+// empty string: text the setup would read as another name, or a path that leaves the folder,
+// which the setup also refuses at run time as a damaged payload.
+std::string RecordNameProblem(std::string_view name) {
+  if (std::string problem = Utf8Problem(name); !problem.empty()) return problem;
+  if (name.find(':') != std::string_view::npos) return "holds a colon, which names a drive or a file stream";
+  if (name.find('/') != std::string_view::npos) return "holds a slash, which Windows takes as a separator";
+  for (std::size_t start = 0;;) {
+    const std::size_t end = name.find('\\', start);
+    const std::string_view part = name.substr(start, end == std::string_view::npos ? end : end - start);
+    if (part.empty()) return "has an empty part: it is empty, or a backslash leads, ends or is doubled";
+    if (part.find_first_not_of(". ") == std::string_view::npos) {
+      return "has the part \"" + std::string(part) + "\", which Windows reads as this folder or a parent";
+    }
+    if (IsDeviceName(part)) return "has the part \"" + std::string(part) + "\", which Windows opens as a device";
+    if (end == std::string_view::npos) return {};
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 std::string AppendRecord(std::string& container, std::string_view name, TDateTime time, std::string_view data) {
   if (name.size() > kMaxRecordName) {
     return "the name \"" + std::string(name) + "\" has " + std::to_string(name.size()) +
            " bytes; a record name may have at most 255";
+  }
+  if (std::string problem = RecordNameProblem(name); !problem.empty()) {
+    return "the name \"" + std::string(name) + "\" " + problem + "; a record name must be a path inside its folder";
   }
   if (data.size() > kMaxRecordSize) {
     return "the file for \"" + std::string(name) + "\" has " + std::to_string(data.size()) +

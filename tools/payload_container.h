@@ -14,8 +14,10 @@ inline constexpr std::uint64_t kMaxRecordSize = 0x7FFFFFFF;
 
 // Appends one record to `container`: name length byte, name, time stamp (little-endian double),
 // size (little-endian signed 32-bit) and data. Returns an empty string, or a message saying why
-// the record cannot be stored (name over 255 bytes, data over 2 GiB); the container is then
-// unchanged.
+// the record cannot be stored (name over 255 bytes; name that is not UTF-8 text of the Basic
+// Multilingual Plane; name that leaves its folder: empty, with an empty part, a part of dots and
+// spaces such as "..", a colon, a slash, or a device name such as NUL; data over 2 GiB); the
+// container is then unchanged.
 std::string AppendRecord(std::string& container, std::string_view name, TDateTime time, std::string_view data);
 
 // Compresses the container into one zlib stream at the best compression level (header bytes

@@ -202,15 +202,16 @@ TEST_F(UpdateLogTest, AnEmptyListTouchesNothing) {
 }
 
 // The old log held open by another program: without sharing at all, it cannot be read; shared
-// for reading only, it is read but cannot be written. Either way the error reaches the caller
-// and the old log keeps its bytes.
+// for reading only, it is read but the new log cannot be renamed over it. Either way the error
+// reaches the caller and the old log keeps its bytes.
 TEST_F(UpdateLogTest, ALogThatCannotBeReadOrWrittenRaisesAndStaysAsItWas) {
   const struct {
     const char* label;
     DWORD shareMode;
+    DWORD windowsError;
   } cases[] = {
-      {"held without sharing", 0},
-      {"held shared for reading", FILE_SHARE_READ},
+      {"held without sharing", 0, ERROR_SHARING_VIOLATION},
+      {"held shared for reading", FILE_SHARE_READ, ERROR_ACCESS_DENIED},
   };
   const std::string oldBytes = JoinTextLines({kLineA, kLetter, kLineB, kSnippet});
   for (const auto& c : cases) {
@@ -224,7 +225,7 @@ TEST_F(UpdateLogTest, ALogThatCannotBeReadOrWrittenRaisesAndStaysAsItWas) {
       WriteUpdateLog(updateList, kStampC);
       ADD_FAILURE() << "no error raised";
     } catch (const ETextFileError& error) {
-      EXPECT_EQ(error.WindowsError(), static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
+      EXPECT_EQ(error.WindowsError(), c.windowsError);
     }
     CloseHandle(held);
     EXPECT_EQ(ReadLog(), oldBytes);

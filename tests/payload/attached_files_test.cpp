@@ -5,6 +5,7 @@
 
 #include "system/path_helpers.h"
 #include "tests/payload/zlib_test_streams.h"
+#include "toolkit/utf_text.h"
 #include "tools/payload_container.h"
 
 namespace {
@@ -26,6 +27,49 @@ std::string Container(const std::vector<TRecord>& records) {
 TContainerContents Walk(const std::string& container) {
   return ReadContainer(reinterpret_cast<const std::uint8_t*>(container.data()), container.size());
 }
+
+// One record laid out by hand, whatever its name: the packer refuses the names that leave their
+// folder, so a hostile container has to be written without it.
+std::string HandMadeRecord(const std::string& name, const std::string& data = "data") {
+  std::string record(1, static_cast<char>(name.size()));
+  record += name;
+  record += std::string("\0\0\0\0\0\x40\xE6\x40", 8);  // 45568.0, a day of 2024
+  for (int i = 0; i < 4; ++i) record.push_back(static_cast<char>(data.size() >> (8 * i) & 0xFF));
+  return record + data;
+}
+
+// Record names that would write outside the folder they are installed into, or into no file.
+const std::string kNamesLeavingTheFolder[] = {
+    "..",
+    "..\\x.txt",
+    "a\\..\\..\\x.txt",
+    "Mod\xC3\xA8les de document\\..\\..\\..\\x.txt",
+    "Mod\xC3\xA8les de document\\Divers\\..",
+    ".",
+    "...\\x.txt",
+    ".. \\x.txt",
+    " \\x.txt",
+    "C:\\x.txt",
+    "Z:x.txt",
+    "a:b",
+    "Licence.txt:hidden",
+    "\\x.txt",
+    "\\\\server\\share\\x.txt",
+    "/x.txt",
+    "../x.txt",
+    "a/b.txt",
+    "a\\\\b.txt",
+    "Collections d'inserts\\",
+    "",
+    "NUL",
+    "Mod\xC3\xA8les de document\\con.rtf",
+    "com1",
+    "LPT9.txt",
+    "aux \\x.txt",
+    // Over-long UTF-8 sequences that the setup reads as ".." and "\".
+    "\xC0\xAE\xC0\xAE\\x.txt",
+    "a\xC1\x9C..\xC1\x9Cx.txt",
+};
 
 std::string DataOf(const TAttachedFile& file) {
   return std::string(reinterpret_cast<const char*>(file.Data), static_cast<std::size_t>(file.Size));
@@ -53,7 +97,7 @@ TEST(ContainerWalkTest, ReadsEveryRecordInContainerOrder) {
 
 TEST(ContainerWalkTest, OddButValidRecords) {
   const std::string container = Container({
-      {"", 1.0, "no name"},
+      {".cache", 1.0, "dot first"},
       {"empty.txt", 2.0, ""},
       {"cut\0here.txt"s, 3.0, "x"},
       {"same.txt", 4.0, "first"},
@@ -63,8 +107,8 @@ TEST(ContainerWalkTest, OddButValidRecords) {
   const TContainerContents contents = Walk(container);
   ASSERT_TRUE(contents.Complete);
   ASSERT_EQ(contents.Files.size(), 6u);
-  EXPECT_EQ(contents.Files[0].Name, L"");
-  EXPECT_EQ(DataOf(contents.Files[0]), "no name");
+  EXPECT_EQ(contents.Files[0].Name, L".cache");
+  EXPECT_EQ(DataOf(contents.Files[0]), "dot first");
   // An empty record's data start where the next record starts.
   EXPECT_EQ(contents.Files[1].Size, 0);
   EXPECT_EQ(contents.Files[1].Data, contents.Files[2].Data - 1 - 12 - 8 - 4);
@@ -103,6 +147,47 @@ TEST(ContainerWalkTest, ANegativeOrHugeSizeIsDamage) {
   }
 }
 
+TEST(ContainerWalkTest, ANameLeavingItsFolderStopsTheWalk) {
+  const std::string before = HandMadeRecord("cwp.exe", "program");
+  const std::string after = HandMadeRecord("Licence.txt", "texte");
+  for (const std::string& name : kNamesLeavingTheFolder) {
+    const TContainerContents contents = Walk(before + HandMadeRecord(name) + after);
+    EXPECT_FALSE(contents.Complete) << name;
+    ASSERT_EQ(contents.Files.size(), 1u) << name;
+    EXPECT_EQ(contents.Files[0].Name, L"cwp.exe");
+  }
+}
+
+TEST(ContainerWalkTest, NamesThatLookOddButStayInsideTheirFolder) {
+  const std::string names[] = {
+      "a..b.txt", "..x", "x..", "Mod\xC3\xA8les de document\\Divers\\.mod\xC3\xA8le", "trailing dot.",
+      "Console.txt", "NULL", "COM10", "LPT0", "auxiliaire\\nul-ou-presque.txt",
+      "x\x01y.txt", "<>|?*\"",
+  };
+  for (const std::string& name : names) {
+    const TContainerContents contents = Walk(HandMadeRecord(name));
+    EXPECT_TRUE(contents.Complete) << name;
+    ASSERT_EQ(contents.Files.size(), 1u) << name;
+    EXPECT_EQ(contents.Files[0].Name, Utf8ToWide(name)) << name;
+  }
+}
+
+// The packer and the setup draw the same line: every name the packer refuses as leaving its
+// folder, the setup refuses too, and every name it packs, the setup takes.
+TEST(ContainerWalkTest, ThePackerRefusesWhatTheSetupRefuses) {
+  for (const std::string& name : kNamesLeavingTheFolder) {
+    std::string container;
+    EXPECT_NE(AppendRecord(container, name, 1.0, "data"), "") << name;
+    EXPECT_TRUE(container.empty()) << name;
+  }
+  for (const std::string& name : {"cwp.exe"s, "Mod\xC3\xA8les de document\\Divers\\Conte.rtf"s, "a..b"s, "Console"s}) {
+    std::string container;
+    ASSERT_EQ(AppendRecord(container, name, 45568.0, "data"), "") << name;
+    EXPECT_EQ(container, HandMadeRecord(name));
+    EXPECT_TRUE(Walk(container).Complete) << name;
+  }
+}
+
 TEST(CatalogueTest, CataloguesAnIntactStream) {
   const std::string container = Container({{"cwp.exe", 10.0, "program"}, {"Licence.txt", 12.0, "texte"}});
   const std::string stream = ZlibStream(container);
@@ -125,6 +210,14 @@ TEST(CatalogueTest, DamagedStreamsAndContainersAreRefused) {
     TAttachedFiles catalogue(bad.data(), static_cast<std::uint32_t>(bad.size()));
     EXPECT_EQ(catalogue.State(), TPayloadState::kDamaged);
     EXPECT_TRUE(catalogue.Files.empty());
+  }
+}
+
+TEST(CatalogueTest, ANameLeavingItsFolderDamagesThePayload) {
+  for (const std::string& name : {"Mod\xC3\xA8les de document\\..\\..\\..\\x.txt"s, "C:\\x.txt"s, ""s}) {
+    const std::string stream = ZlibStream(HandMadeRecord("cwp.exe") + HandMadeRecord(name));
+    TAttachedFiles catalogue(stream.data(), static_cast<std::uint32_t>(stream.size()));
+    EXPECT_EQ(catalogue.State(), TPayloadState::kDamaged) << name;
   }
 }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -271,7 +273,8 @@ TEST_F(StringListFileTest, SaveFailuresThrowNamingTheFile) {
   const TLoadFailure failures[] = {
       {"missing folder", L"no such folder\\Install.log", ERROR_PATH_NOT_FOUND},
       {"folder in place of the file", L"a folder", ERROR_ACCESS_DENIED},
-      {"file locked by another program", L"locked.log", ERROR_SHARING_VIOLATION},
+      // The new text is written beside it; renaming it over a file held open is refused.
+      {"file locked by another program", L"locked.log", ERROR_ACCESS_DENIED},
   };
   for (const TLoadFailure& failure : failures) {
     SCOPED_TRACE(failure.label);
@@ -286,6 +289,125 @@ TEST_F(StringListFileTest, SaveFailuresThrowNamingTheFile) {
   }
   EXPECT_EQ(GetFileAttributesW((folder_ + L"a folder").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
             static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+}
+
+// ---- Saving replaces the old file whole or not at all ----
+
+// The names in a folder (not below it), sorted.
+std::vector<std::wstring> NamesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The name under which this process writes a save of `name` before renaming it.
+std::wstring NewFileName(const std::wstring& name) { return name + L".new-" + std::to_wstring(GetCurrentProcessId()); }
+
+// What stands in the way of replacing the old log.
+enum class TObstacle { kHeldWithoutSharing, kReadOnly, kNewFileNameTaken };
+
+struct TSaveObstacle {
+  const char* label;
+  TObstacle obstacle;
+  std::uint32_t windowsError;
+};
+
+// Each failure leaves the old file with every byte it had, and nothing beside it but what was
+// there before: the half-made new file is gone.
+TEST_F(StringListFileTest, FailedSaveLeavesTheOldFileAsItWas) {
+  const std::string oldBytes = "Made Dir: C:\\Corvelle\\\r\nFile Copy: C:\\Corvelle\\cwp.exe\r\nno final break \xFF";
+  const TSaveObstacle cases[] = {
+      {"held open by another program without sharing", TObstacle::kHeldWithoutSharing, ERROR_ACCESS_DENIED},
+      {"read-only", TObstacle::kReadOnly, ERROR_ACCESS_DENIED},
+      {"the new file's name taken by a folder", TObstacle::kNewFileNameTaken, ERROR_ACCESS_DENIED},
+  };
+  int index = 0;
+  for (const TSaveObstacle& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::wstring folder = folder_ + std::to_wstring(++index) + L"\\";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring path = folder + L"Install.log";
+    WriteFileForTest(path, oldBytes);
+    std::vector<std::wstring> expectedNames = {L"Install.log"};
+    if (c.obstacle == TObstacle::kReadOnly) {
+      ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    if (c.obstacle == TObstacle::kNewFileNameTaken) {
+      const std::wstring taken = folder + NewFileName(L"Install.log");
+      ASSERT_TRUE(CreateDirectoryW(taken.c_str(), nullptr));
+      WriteFileForTest(taken + L"\\inside.txt", "kept");
+      expectedNames.push_back(NewFileName(L"Install.log"));
+    }
+
+    std::optional<TLockedFile> locked;
+    if (c.obstacle == TObstacle::kHeldWithoutSharing) {
+      locked.emplace(path);
+      ASSERT_TRUE(locked->Locked());
+    }
+
+    try {
+      ListOf({"Made Dir: C:\\Corvelle\\", "a new line"}).SaveToFile(path);
+      ADD_FAILURE() << "no error";
+    } catch (const ETextFileError& error) {
+      EXPECT_EQ(error.WindowsError(), c.windowsError);
+      EXPECT_NE(std::string(error.what()).find(WideToUtf8(path)), std::string::npos) << error.what();
+    }
+    locked.reset();
+
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFileForTest(path, bytes));
+    EXPECT_EQ(bytes, oldBytes);
+    std::sort(expectedNames.begin(), expectedNames.end());
+    EXPECT_EQ(NamesIn(folder), expectedNames);
+    if (c.obstacle == TObstacle::kReadOnly) {
+      EXPECT_TRUE(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY);
+      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    if (c.obstacle == TObstacle::kNewFileNameTaken) {
+      std::string inside;
+      EXPECT_TRUE(ReadWholeFileForTest(folder + NewFileName(L"Install.log") + L"\\inside.txt", inside));
+      EXPECT_EQ(inside, "kept");
+    }
+  }
+}
+
+struct TSaveStart {
+  const char* label;
+  std::optional<std::string> oldBytes;       // the file before the save, if any
+  std::optional<std::string> leftoverBytes;  // a new file an earlier process of the same id left
+};
+
+// A save that succeeds leaves the new text under the name, and nothing else beside it.
+TEST_F(StringListFileTest, SaveLeavesOnlyTheNewFile) {
+  const TSaveStart cases[] = {
+      {"no file yet", std::nullopt, std::nullopt},
+      {"a longer old file", std::string(70000, 'x') + "\r\nold line\r\n", std::nullopt},
+      {"a leftover new file of the same name", "old line\r\n", std::string(300, 'y')},
+  };
+  int index = 0;
+  for (const TSaveStart& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::wstring folder = folder_ + std::to_wstring(++index) + L"\\";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring path = folder + L"Update.log";
+    if (c.oldBytes) WriteFileForTest(path, *c.oldBytes);
+    if (c.leftoverBytes) WriteFileForTest(folder + NewFileName(L"Update.log"), *c.leftoverBytes);
+
+    ListOf({"*14B908034C75E640", "C:\\ProgramData\\Corvelle\\Public\\Mod\xC3\xA8les\\Lettre.cwt\t!"}).SaveToFile(path);
+
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFileForTest(path, bytes));
+    EXPECT_EQ(bytes, "*14B908034C75E640\r\nC:\\ProgramData\\Corvelle\\Public\\Mod\xC3\xA8les\\Lettre.cwt\t!\r\n");
+    EXPECT_EQ(NamesIn(folder), (std::vector<std::wstring>{L"Update.log"}));
+  }
 }
 
 }  // namespace

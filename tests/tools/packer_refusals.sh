@@ -26,6 +26,7 @@ expect_refusal "file over 2 GiB" "at most 2 GiB" "huge.bin	huge.bin	2025-11-28 1
 expect_refusal "name over 255 bytes" "at most 255" "$long	small.txt	2025-11-28 10:12:00"
 expect_refusal "odd second" "odd number of seconds" "small.txt	small.txt	2025-11-28 10:12:01"
 expect_refusal "missing source" "cannot read" "gone.txt	gone.txt	2025-11-28 10:12:00"
+expect_refusal "name leaving its folder" "the part \"..\"" 'Modèles de document\..\..\x.rtf	small.txt	2025-11-28 10:12:00'
 
 # A 255-byte name is the longest that fits.
 printf '# test\n%s\tsmall.txt\t2025-11-28 10:12:00\n' "${long:1}" >"$work/manifest"

@@ -30,6 +30,45 @@ TEST(PayloadContainerTest, RefusesANameOverTwoHundredFiftyFiveBytes) {
   EXPECT_EQ(container.size(), before);
 }
 
+TEST(PayloadContainerTest, RefusesANameThatLeavesItsFolderOrReadsBackAsAnother) {
+  const struct {
+    std::string name;
+    const char* says;
+  } cases[] = {
+      {"Mod\xC3\xA8les de document\\..\\..\\x.rtf", "the part \"..\""},
+      {"..", "the part \"..\""},
+      {"a\\.\\b", "the part \".\""},
+      {"a\\.. \\b", "the part \".. \""},
+      {"C:\\x", "colon"},
+      {"Licence.txt:flux", "colon"},
+      {"../x", "slash"},
+      {"\\x", "empty part"},
+      {"a\\\\b", "empty part"},
+      {"a\\", "empty part"},
+      {"", "empty part"},
+      {"Collections d'inserts\\CON", "device"},
+      {"lpt1.txt", "device"},
+      {"\xC0\xAE\xC0\xAE\\x", "not UTF-8"},       // over-long dots
+      {"\xE0\x80\xAE", "not UTF-8"},              // over-long dot, three bytes
+      {"a\xC3", "not UTF-8"},                     // cut short
+      {"\xA8les", "not UTF-8"},                   // stray continuation byte
+      {"\xED\xA0\x80", "not UTF-8"},              // half of a surrogate pair
+      {"\xF0\x9F\x98\x80.txt", "beyond U+FFFF"},  // an emoji: the setup reads no 4-byte sequence
+  };
+  for (const auto& c : cases) {
+    std::string container = "kept";
+    const std::string message = AppendRecord(container, c.name, 1.0, "d");
+    EXPECT_NE(message.find(c.says), std::string::npos) << c.name << ": " << message;
+    EXPECT_NE(message.find("must be a path inside its folder"), std::string::npos) << message;
+    EXPECT_EQ(container, "kept") << c.name;
+  }
+  // Names on the right side of each line.
+  for (const std::string name : {"a..b", "..x", "x.", "Console", "COM10", "nul-ou-presque.txt", "\xE2\x82\xAC"}) {
+    std::string container;
+    EXPECT_EQ(AppendRecord(container, name, 1.0, "d"), "") << name;
+  }
+}
+
 TEST(PayloadContainerTest, CompressesAtTheBestLevelAndTheSameWayEveryTime) {
   std::string container;
   ASSERT_EQ(AppendRecord(container, "Licence.txt", 45989.0, std::string(5000, 'L')), "");
