@@ -19,6 +19,11 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 rm -rf "$WINEPREFIX"
 cp -a "$TEMPLATE_PREFIX" "$WINEPREFIX"
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# One Wine session for the whole run: a program that waits in the background keeps the prefix's
+# server, desktop and services up, started with no output to hold. Otherwise the server ends
+# itself whenever no test runs, and can drop the next test's connection while it goes.
+/usr/lib/wine/wine64 "$build/tests/e2e/driver/ui_driver.exe" wait-window --title "Corvelle: the tests keep Wine running" \
+  --timeout 7200 >/dev/null 2>&1 &
 
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" "$@"
