@@ -53,17 +53,7 @@ BOOL CALLBACK FindWordProcessor(HWND window, LPARAM found) {
 
 }  // namespace
 
-void RegisterWizardControlKinds() {
-  RegisterControlKind<TBevel>();
-  RegisterControlKind<TButton>();
-  RegisterControlKind<TCheckBox>();
-  RegisterControlKind<TComboBox>();
-  RegisterControlKind<TEdit>();
-  RegisterControlKind<TImage>();
-  RegisterControlKind<TLabel>();
-  RegisterControlKind<TMemo>();
-  RegisterControlKind<TPanel>();
-}
+void RegisterWizardControlKinds() { RegisterStandardControlKinds(); }
 
 bool IsWordProcessorRunning() {
   bool found = false;

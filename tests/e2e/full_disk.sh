@@ -138,20 +138,26 @@ public=$(linux_path "$prefix" "$root\\Public")
 echo "PASS [$TEST_NAME]: too small: exit code 2; cwp.exe cut at $room of $cwp_size bytes, nothing after it," \
   "no room for Install.log and none left half-made"
 
+# small_disks_prefix NAME DISK: a fresh prefix whose drive E: (1 MiB) and data root (2 MiB) are
+# small disks of their own; sets prefix, disk, root, root_dir, install_log and update_log.
+small_disks_prefix() {
+  new_prefix "$1"
+  prefix=$PREFIX
+  disk=$TEST_DIR/$2
+  mount_disk "$disk" 1024
+  map_drive_e "$prefix" "$disk"
+  root=$(special_folder "$prefix" 35)\\Corvelle
+  root_dir=$(linux_path "$prefix" "$root")
+  mkdir -p "$root_dir"
+  mount_disk "$root_dir" 2048
+  install_log=$(e_path "$disk" "$DEST\\Install.log")
+  update_log=$root_dir/Update.log
+}
+
 # Case 1b: an earlier installation succeeded; then the word processor was removed and E: filled
 # up to one page. Installing again, cwp.exe stops short: exit code 2, and the earlier
 # Install.log and Update.log keep every byte (the new Install.log has no room).
-new_prefix after_install
-prefix=$PREFIX
-disk=$TEST_DIR/disk-after-install-e
-mount_disk "$disk" 1024
-map_drive_e "$prefix" "$disk"
-root=$(special_folder "$prefix" 35)\\Corvelle
-root_dir=$(linux_path "$prefix" "$root")
-mkdir -p "$root_dir"
-mount_disk "$root_dir" 2048
-install_log=$(e_path "$disk" "$DEST\\Install.log")
-update_log=$root_dir/Update.log
+small_disks_prefix after_install disk-after-install-e
 
 run_setup "$prefix" 120 "$SETUP_EXE" /S "/D$DEST"
 [ "$RUN_STATUS" -eq 0 ] || fail "after install: first run: exit code $RUN_STATUS, expected 0"
@@ -197,17 +203,7 @@ echo "PASS [$TEST_NAME]: template: exit code 2; $template cut at one page; Updat
 # destination, then that of the data root, is filled to the last page; installing again
 # rewrites every file in place in the room it had, and the first thing that needs more room is
 # the new log beside the old one.
-new_prefix logs_last
-prefix=$PREFIX
-disk=$TEST_DIR/disk-logs-last-e
-mount_disk "$disk" 1024
-map_drive_e "$prefix" "$disk"
-root=$(special_folder "$prefix" 35)\\Corvelle
-root_dir=$(linux_path "$prefix" "$root")
-mkdir -p "$root_dir"
-mount_disk "$root_dir" 2048
-install_log=$(e_path "$disk" "$DEST\\Install.log")
-update_log=$root_dir/Update.log
+small_disks_prefix logs_last disk-logs-last-e
 stamp=$root_dir/Hidden/install_stamp
 
 run_setup "$prefix" 120 "$SETUP_EXE" /S "/D$DEST"
