@@ -37,7 +37,9 @@ std::string_view OwnDescription() {
   HMODULE self = GetModuleHandleW(nullptr);
   HRSRC resource = FindResourceW(self, L"TMAINFORM", MAKEINTRESOURCEW(10) /* RT_RCDATA */);
   if (resource == nullptr) return {};
-  const void* bytes = LockResource(LoadResource(self, resource));
+  HGLOBAL loaded = LoadResource(self, resource);
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (bytes == nullptr) return {};
   return {static_cast<const char*>(bytes), SizeofResource(self, resource)};
 }
 

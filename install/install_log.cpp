@@ -11,6 +11,7 @@
 #include "system/path_helpers.h"
 #include "toolkit/string_list.h"
 #include "toolkit/toolkit_error.h"
+#include "toolkit/utf_text.h"
 
 namespace {
 
@@ -22,23 +23,12 @@ constexpr char kInstallLogName[] = "Install.log";
 // Lines are recorded only while this is 0.
 std::int32_t LogSuppression = 0;
 
-bool IsExistingFile(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-}  // namespace
-
-namespace {
-
-// The line as UTF-16 when it is well-formed UTF-8; nothing otherwise.
+// The line as UTF-16 when it decodes without loss, that is when encoding the decoded text again
+// gives the same bytes (the setup's own lines always do, paths outside the Basic Multilingual
+// Plane included); nothing otherwise, so two distinct odd lines never decode alike.
 std::optional<std::wstring> DecodeLine(const std::string& line) {
-  if (line.empty()) return std::wstring();
-  const int length = static_cast<int>(line.size());
-  const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line.data(), length, nullptr, 0);
-  if (units <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(units), L'\0');
-  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, line.data(), length, wide.data(), units);
+  std::wstring wide = Utf8ToWide(line);
+  if (WideToUtf8(wide) != line) return std::nullopt;
   return wide;
 }
 
@@ -46,9 +36,8 @@ std::optional<std::wstring> DecodeLine(const std::string& line) {
 
 // Lines are compared as the text they spell, so "Café" and "CAFÉ" are the same path: read as
 // the 8-bit code page, the two bytes of an accented letter would become two symbols that no
-// case folding makes equal, and the log would keep both spellings. A line that is not UTF-8
-// (an old log edited by hand) is compared byte by byte in the 8-bit code page, so two distinct
-// odd lines never merge.
+// case folding makes equal, and the log would keep both spellings. A line that does not decode
+// without loss (an old log edited by hand) is compared byte by byte in the 8-bit code page.
 int CompareLogLines(const std::string& a, const std::string& b) {
   const std::optional<std::wstring> wideA = DecodeLine(a);
   const std::optional<std::wstring> wideB = DecodeLine(b);
@@ -85,7 +74,7 @@ void OpenInstallLog() {
   if (IsPortable()) return;
 
   InstallLogPath = DestPath(kInstallLogName);
-  if (!IsExistingFile(InstallLogPath)) return;
+  if (!FileExists(InstallLogPath)) return;
   try {
     InstallLog->LoadFromFile(InstallLogPath);
   } catch (const ETextFileError&) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-// Compares two log lines as the user's locale compares 8-bit text, ignoring case, in string-sort
-// mode. Both the installation log and the update log use it.
+// Compares two log lines as the text they spell, ignoring case, in string-sort mode, as the
+// user's locale orders text. Both the installation log and the update log use it.
 int CompareLogLines(const std::string& a, const std::string& b);
 
 // Records the line unless logging is suppressed or an equal line is already there.

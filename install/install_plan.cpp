@@ -23,12 +23,6 @@ constexpr char kSnippetsEntry[] = "Collections d'inserts\\";
 // Marks an UpdateList line whose file the user may have edited and must keep.
 constexpr char kKeepMarker[] = "\t!";
 
-// A folder of that name is no file; a path Windows cannot look at counts as missing too.
-bool FileExists(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
 // Whether the record has to be written over what lies at `target`.
 bool NeedsWriting(const TAttachedFile& record, const std::wstring& target, TPlanMode mode) {
   if (mode == kAlwaysWrite || !FileExists(target)) return true;

@@ -16,11 +16,6 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 bool IsStampLine(const std::string& line) { return !line.empty() && line.front() == kStampMark; }
 
-bool IsExistingFile(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The lines of `lines` that the predicate keeps, in their order.
 template <typename TKeep>
 TStringList Filtered(const TStringList& lines, TKeep keep) {
@@ -77,7 +72,7 @@ void WriteUpdateLog(TStringList& updateList, TDateTime installStamp) {
   // 4. The history so far, without what this installation wrote again. A read error leaves the
   //    file as it was and reaches the caller.
   TStringList lines;
-  if (IsExistingFile(path)) {
+  if (FileExists(path)) {
     lines.LoadFromFile(path);
     TidyHistory(lines, updateList);
   }

@@ -85,7 +85,8 @@ TInflatedBuffer DecompressBuffer(const void* input, std::uint32_t inputCount, st
   stream.next_out = buffer.get();
   stream.avail_out = static_cast<uInt>(capacity);
   if (const int started = inflater.Start(); started != Z_OK) {
-    failed.Result = FailureOf(started, stream);
+    // zlib could not start: no memory, or a library it does not recognise.
+    failed.Result = started == Z_MEM_ERROR ? TInflateResult::kMemoryError : TInflateResult::kStreamError;
     return failed;
   }
 

@@ -99,6 +99,11 @@ std::wstring FolderPart(std::wstring_view path) {
   return std::wstring(path.substr(0, last + 1));
 }
 
+bool FileExists(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 bool DirExists(std::wstring_view path) {
   const std::wstring remembered = CurrentDirectory();
   std::wstring folder(path);
@@ -170,12 +175,14 @@ bool BrowseForFolder(std::wstring& path, HWND owner) {
   if (chosen == nullptr) return false;
 
   wchar_t chosenPath[MAX_PATH] = {};
-  SHGetPathFromIDListW(chosen, chosenPath);
-  path = chosenPath;
+  // An item the shell cannot name as a file-system path counts as no choice, so the
+  // destination box is never emptied by it.
+  const bool named = SHGetPathFromIDListW(chosen, chosenPath) != FALSE;
+  if (named) path = chosenPath;
   IMalloc* shellAllocator = nullptr;
   if (SUCCEEDED(SHGetMalloc(&shellAllocator))) {
     shellAllocator->Free(chosen);
     shellAllocator->Release();
   }
-  return true;
+  return named;
 }

@@ -50,6 +50,10 @@ std::wstring DestPath(std::string_view name);
 // Everything up to and including the path's last backslash or colon; empty when it has none.
 std::wstring FolderPart(std::wstring_view path);
 
+// True when `path` names an existing file; a folder of that name, or a path Windows cannot look
+// at, is no file.
+bool FileExists(const std::wstring& path);
+
 // True only when Windows accepts `path` as current directory and then reports it, ignoring case,
 // in exactly the form given (with a final backslash). The current directory is restored.
 bool DirExists(std::wstring_view path);

@@ -67,6 +67,8 @@ TEST(InstallLogCompareTest, AccentedLettersDifferingInCaseAreTheSameLine) {
   EXPECT_EQ(CompareLogLines(folder, "MADE DIR: C:\\MOD" + kCapitalEGrave + "LES\\"), 0);
   EXPECT_NE(CompareLogLines(folder, "Made Dir: C:\\Modeles\\"), 0);
   EXPECT_NE(CompareLogLines(kSmallEAcute, kSmallEGrave), 0);
+  // A path with a character outside the Basic Multilingual Plane, as the setup writes it.
+  EXPECT_EQ(CompareLogLines(WideToUtf8(L"C:\\Caf\u00E9 \U0001F600\\x"), WideToUtf8(L"C:\\CAF\u00C9 \U0001F600\\X")), 0);
   // Broken UTF-8 that would decode alike is still told apart.
   EXPECT_NE(CompareLogLines("a\x80" "bcd", "a\x81" "xyz"), 0);
   EXPECT_EQ(CompareLogLines("a\x80" "bcd", "A\x80" "BCD"), 0);
