@@ -154,18 +154,24 @@ small_disks_prefix() {
   update_log=$root_dir/Update.log
 }
 
+# first_install_keeping_logs LABEL NAME: a first installation into $DEST that must succeed and
+# log cwp.exe; copies of its Install.log and Update.log are kept as $TEST_DIR/NAME-*.log.
+first_install_keeping_logs() {
+  run_setup "$prefix" 120 "$SETUP_EXE" /S "/D$DEST"
+  [ "$RUN_STATUS" -eq 0 ] || fail "$1: first run: exit code $RUN_STATUS, expected 0"
+  text_lines "$install_log" | grep -q -x -F "File Copy: $DEST\\cwp.exe" ||
+    fail "$1: the first run did not log cwp.exe"
+  check_update_log "$prefix" "$root"
+  cp "$install_log" "$TEST_DIR/$2-Install.log"
+  cp "$update_log" "$TEST_DIR/$2-Update.log"
+}
+
 # Case 1b: an earlier installation succeeded; then the word processor was removed and E: filled
 # up to one page. Installing again, cwp.exe stops short: exit code 2, and the earlier
 # Install.log and Update.log keep every byte (the new Install.log has no room).
 small_disks_prefix after_install disk-after-install-e
 
-run_setup "$prefix" 120 "$SETUP_EXE" /S "/D$DEST"
-[ "$RUN_STATUS" -eq 0 ] || fail "after install: first run: exit code $RUN_STATUS, expected 0"
-text_lines "$install_log" | grep -q -x -F "File Copy: $DEST\\cwp.exe" ||
-  fail "after install: the first run did not log cwp.exe"
-check_update_log "$prefix" "$root"
-cp "$install_log" "$TEST_DIR/after-install-Install.log"
-cp "$update_log" "$TEST_DIR/after-install-Update.log"
+first_install_keeping_logs "after install" after-install
 rm "$(e_path "$disk" "$DEST\\cwp.exe")"
 fill_disk "$disk" 1
 
@@ -206,13 +212,7 @@ echo "PASS [$TEST_NAME]: template: exit code 2; $template cut at one page; Updat
 small_disks_prefix logs_last disk-logs-last-e
 stamp=$root_dir/Hidden/install_stamp
 
-run_setup "$prefix" 120 "$SETUP_EXE" /S "/D$DEST"
-[ "$RUN_STATUS" -eq 0 ] || fail "logs last: first run: exit code $RUN_STATUS, expected 0"
-text_lines "$install_log" | grep -q -x -F "File Copy: $DEST\\cwp.exe" ||
-  fail "logs last: the first run did not log cwp.exe"
-check_update_log "$prefix" "$root"
-cp "$install_log" "$TEST_DIR/logs-last-Install.log"
-cp "$update_log" "$TEST_DIR/logs-last-Update.log"
+first_install_keeping_logs "logs last" logs-last
 
 # 2a. E: full: the installation ends well (a log that cannot be saved is not reported), the
 #     payload is rewritten, Update.log renewed, and Install.log keeps its bytes.
