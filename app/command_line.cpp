@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "app/setup_state.h"
+#include "install/installation.h"
 #include "system/path_helpers.h"
 
 std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine) {

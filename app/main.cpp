@@ -8,6 +8,7 @@
 #include "app/main_form.h"
 #include "app/setup_state.h"
 #include "install/install_log.h"
+#include "install/installation.h"
 #include "payload/attached_files.h"
 #include "system/dll_search.h"
 #include "system/settings.h"
@@ -46,7 +47,7 @@ void RunSilently() {
 // Nothing here is reported; a failure to store the settings also leaves the log unwritten.
 void SaveAfterInstallation() {
   try {
-    SaveSettings(MainForm->Choices());
+    SaveSettings(DestDir, MainForm->Choices(), InstallKind());
     SaveInstallLog();
   } catch (const std::exception&) {
   }

@@ -3,13 +3,13 @@
 
 #include <windows.h>
 
+#include <cassert>
 #include <map>
 
 #include "app/command_line.h"
-#include "app/setup_state.h"
 #include "install/file_extraction.h"
 #include "install/install_log.h"
-#include "install/install_plan.h"
+#include "install/installation.h"
 #include "install/stamp_files.h"
 #include "install/update_log.h"
 #include "payload/attached_files.h"
@@ -74,29 +74,32 @@ TMainForm::TMainForm(std::string_view description) : TForm("MainForm") {
   LoadForm(*this, description.empty() ? OwnDescription() : description, handlers);
   OnCloseQuery = [this](TControl* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
   FindControls();
+  // The engine reads the portable choice as a plain value; the box keeps it up to date.
+  PortBx->OnChange = [this](TControl*) { PortableChosen = PortBx->Checked(); };
+  PortableChosen = PortBx->Checked();
 
   // 2. The layout work.
   LayOut();
 
   // 3. The choices of the last installation.
-  TSetupChoices choices;
-  UpdateMode = LoadSettings(choices);
-  DskBx->SetChecked(choices.DesktopShortcut);
-  Inst2AllBx->SetChecked(choices.InstallForAllUsers);
-  FinBx->SetChecked(choices.LaunchAtEnd);
+  const TStoredSettings stored = LoadSettings();
+  UpdateMode = stored.Found;
+  DskBx->SetChecked(stored.Choices.DesktopShortcut);
+  Inst2AllBx->SetChecked(stored.Choices.InstallForAllUsers);
+  FinBx->SetChecked(stored.Choices.LaunchAtEnd);
 
   // 4. The texts.
   LngChg();
 
-  // 5-8. The destination: remembered or default, then the command line's, tidied in the box.
-  //      DestDir keeps the untidied text until the ready page is entered.
-  DestDir = DefaultDestination(DestDir);
+  // 5. The destination: remembered or default, then the command line's, tidied in the box.
+  //    DestDir keeps the untidied text until the ready page is entered.
+  DestDir = DefaultDestination(stored.Destination);
   ScanDestinationSwitch(ProgramParameters());
   DstEdt->SetText(DestDir);
   NormaliseDestination();
 
-  // 9. An interactive run opens on the welcome page; a silent one shows no page.
-  if (!Silent) GoToPage(0);
+  // 6. An interactive run opens on the welcome page; a silent one shows no page.
+  if (!Silent) GoToPage(kWelcomePage);
 }
 
 void TMainForm::FindControls() {
@@ -141,14 +144,14 @@ void TMainForm::LayOut() {
   TopPan->SetParentBackground(false);
   TopPan->SetColor(kWhite);
 
-  // 2-3. The page panels; the closing step reuses the installing page's panel, and every page
-  //      takes the welcome page's place.
+  // 2. The page panels; the closing step reuses the installing page's panel, and every page
+  //    takes the welcome page's place.
   PagePanels = {WPan, LPan, DPan, SPan, IPan, FPan, IPan};
   for (std::size_t i = PagePanels.size() - 1; i >= 1; --i) PagePanels[i]->SetBounds(WPan->Bounds());
 
-  // 4. The logo picture comes with the window itself.
+  // The logo picture comes with the window itself.
 
-  // 5-6. The page title in navy bold; the language box is never shown.
+  // 3. The page title in navy bold; the language box is never shown.
   TopLbl->SetFontColor(kNavy);
   TopLbl->SetFontBold(true);
   LngBx->SetVisible(false);
@@ -157,7 +160,7 @@ void TMainForm::LayOut() {
 void TMainForm::LngChg() {
   const std::wstring title = Text(SetupTitle);
   SetCaption(title);
-  TopLbl->SetCaption(Utf8ToWide(PageTitles[CurrentLanguage][0]));
+  TopLbl->SetCaption(Utf8ToWide(PageTitles[CurrentLanguage][kWelcomePage]));
   WelLbl->SetCaption(
       Utf8ToWide(FormatText(WelcomeFmt[CurrentLanguage], {ProductTitle[CurrentLanguage], BetaSuffix[CurrentLanguage]})));
   LicBx->SetCaption(Text(LicenceAcceptCaption));
@@ -195,10 +198,11 @@ TSetupChoices TMainForm::Choices() const {
   return {Inst2AllBx->Checked(), DskBx->Checked(), FinBx->Checked()};
 }
 
-void TMainForm::GoToPage(std::uint8_t page) {
+void TMainForm::GoToPage(TPage page) {
+  assert(page < kPageCountWithClosing && "a page beyond the closing step");
   if (!EnterPage(page)) return;
   // The closing step ends the wizard inside its entry step; it is never shown.
-  if (page == 6) return;
+  if (page == kClosingStep) return;
   ShowPage(page);
 }
 
@@ -215,18 +219,18 @@ void TMainForm::ShowLicence() {
   LicenceShown = true;
 }
 
-bool TMainForm::EnterPage(std::uint8_t page) {
+bool TMainForm::EnterPage(TPage page) {
   switch (page) {
-    case 1:
+    case kLicencePage:
       if (!LicenceShown) ShowLicence();
       return true;
 
-    case 2:
+    case kDestinationPage:
       if (LicBx->Checked()) return true;
       ShowMessageBox(MsgLicenceNotAccepted[CurrentLanguage], mkInformation, {mbOK});
       return false;
 
-    case 3:
+    case kReadyPage:
       NormaliseDestination();
       if (IsPortable() && IsPortableDestinationRefused(DstEdt->Text())) {
         // A silent run has nobody to read the message and must not report success: it ends
@@ -243,7 +247,7 @@ bool TMainForm::EnterPage(std::uint8_t page) {
       DskBx->SetVisible(!IsPortable());
       return true;
 
-    case 4:
+    case kInstallingPage:
       if (!IsWordProcessorRunning()) return true;
       if (Silent) {
         ExitCode = kExitWordProcessorRunning;
@@ -252,48 +256,49 @@ bool TMainForm::EnterPage(std::uint8_t page) {
       }
       return false;
 
-    case 5:
+    case kFinishedPage:
       WriteCommonData();
       if (IsPortable()) {
         WritePortableMarker();
       } else {
-        CreateShortcuts(Inst2AllBx->Checked(), DskBx->Checked());
+        CreateShortcuts(DestDir, {Inst2AllBx->Checked(), DskBx->Checked()}, LogMade);
       }
       return true;
 
-    case 6:
-      if (!IsPortable()) WriteUpdateLog(AttachedFiles->UpdateList, InstallStamp);
+    case kClosingStep:
+      if (!IsPortable()) WriteUpdateLog(Plan.UpdateList, InstallStamp);
       if (!Silent && FinBx->Checked()) ShellOpen(DestPath("cwp.exe"), SW_SHOW);
       ClosingAllowed = true;
       Close(IDOK);
       return true;
 
+    case kWelcomePage:
     default:
       return true;
   }
 }
 
-void TMainForm::ShowPage(std::uint8_t page) {
-  // 1-6. Buttons and title.
-  BBtn->SetVisible(page != 0);
-  BBtn->SetEnabled(page < 4);
-  NBtn->SetEnabled(page != 4);
-  NBtn->SetCaption(Text(page == 5 ? FinishCaption : NextCaption));
-  CBtn->SetEnabled(page != 5);
+void TMainForm::ShowPage(TPage page) {
+  // 1. Buttons and title.
+  BBtn->SetVisible(page != kWelcomePage);
+  BBtn->SetEnabled(page < kInstallingPage);
+  NBtn->SetEnabled(page != kInstallingPage);
+  NBtn->SetCaption(Text(page == kFinishedPage ? FinishCaption : NextCaption));
+  CBtn->SetEnabled(page != kFinishedPage);
   TopLbl->SetCaption(Utf8ToWide(PageTitles[CurrentLanguage][page]));
   CurrentPage = page;
 
-  // 8. From the last panel down: the installing panel stands at 4 and at 6, and must end up shown
-  //    for page 4.
+  // 2. From the last panel down: the installing panel stands for the installing page and the
+  //    closing step, and must end up shown for the installing page.
   for (int i = kPageCountWithClosing - 1; i >= 0; --i) PagePanels[i]->SetVisible(i == page);
 
-  // 9. The page's focus control; without a window this does nothing.
-  if (page == 1) LicMemo->SetFocus();
-  if (page == 2) DstEdt->SetFocus();
-  if (page == 3) NBtn->SetFocus();
+  // 3. The page's focus control; without a window this does nothing.
+  if (page == kLicencePage) LicMemo->SetFocus();
+  if (page == kDestinationPage) DstEdt->SetFocus();
+  if (page == kReadyPage) NBtn->SetFocus();
 
-  // 10. The installing page installs; a silent run moves on by itself while all goes well.
-  if (page == 4) {
+  // 4. The installing page installs; a silent run moves on by itself while all goes well.
+  if (page == kInstallingPage) {
     Install();
   } else if (Silent && ExitCode == kExitFinished) {
     NBtn->Click();
@@ -301,24 +306,32 @@ void TMainForm::ShowPage(std::uint8_t page) {
 }
 
 void TMainForm::Install() {
+  // 1. The log of this installation, with the lines of the earlier ones.
   OpenInstallLog();
   InstallStarted = true;
-  BuildPlan(*AttachedFiles, InstallStamp);
-  if (!RunPlan(*AttachedFiles)) {
+
+  // 2. The data folders are made (and logged) before the plan is, then the plan itself; a
+  //    normal installation leaves its stamp.
+  const std::wstring dataFolder = GetDataFolder(kPublicData);
+  Plan = BuildPlan(AttachedFiles->Files, {InstallKind(), DestDir, dataFolder, PublicFolder});
+  if (!IsPortable()) InstallStamp = WriteInstallStamp();
+
+  // 3. The files, in the plan's order.
+  if (!RunPlan(Plan)) {
     if (ExitCode == kExitFinished) ExitCode = kExitFileNotWritten;
     ClosingAllowed = true;
     Close(IDCANCEL);
     return;
   }
-  GoToPage(5);
+  GoToPage(kFinishedPage);
 }
 
 void TMainForm::BNClk(TControl* sender) {
-  const std::uint8_t step = sender == BBtn ? static_cast<std::uint8_t>(-1) : 1;
-  auto target = static_cast<std::uint8_t>(CurrentPage + step);
+  const int step = sender == BBtn ? -1 : 1;
+  int target = CurrentPage + step;
   // With a previous installation the licence page is skipped both ways.
-  if (target == 1 && UpdateMode) target = static_cast<std::uint8_t>(target + step);
-  GoToPage(target);
+  if (target == kLicencePage && UpdateMode) target += step;
+  GoToPage(static_cast<TPage>(target));
 }
 
 void TMainForm::CClk(TControl*) { Close(IDCANCEL); }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/setup_state.h"
+#include "install/install_plan.h"
 #include "system/settings.h"
 #include "toolkit/bevel.h"
 #include "toolkit/button.h"
@@ -19,8 +21,6 @@
 #include "toolkit/memo.h"
 #include "toolkit/panel.h"
 
-inline constexpr std::uint8_t kPageCountWithClosing = 7;  // pages 0 to 5, and the closing step 6
-
 // Makes the nine control kinds of the window description known to the form loader.
 void RegisterWizardControlKinds();
 
@@ -33,8 +33,8 @@ class TMainForm : public TForm {
 
   const char* KindName() const override { return "TMainForm"; }
 
-  // Shows `page` after its entry step, or refuses and stays; page 6 ends the wizard.
-  void GoToPage(std::uint8_t page);
+  // Shows `page` after its entry step, or refuses and stays; the closing step ends the wizard.
+  void GoToPage(TPage page);
 
   // Click of Back and Next.
   void BNClk(TControl* sender);
@@ -91,12 +91,13 @@ class TMainForm : public TForm {
   bool ClosingAllowed = false;  // the window may close without the cancel question
   bool UpdateMode = false;      // a previous installation's settings exist: the licence page is skipped
   TDateTime InstallStamp = 0;   // moment of this installation, set when the plan is built
+  TInstallPlan Plan;            // what this installation writes, made on the installing page
 
  private:
   void FindControls();
   void LayOut();
-  bool EnterPage(std::uint8_t page);
-  void ShowPage(std::uint8_t page);
+  bool EnterPage(TPage page);
+  void ShowPage(TPage page);
   void Install();
   void ShowLicence();
 };
@@ -104,7 +105,7 @@ class TMainForm : public TForm {
 // The wizard window, alive from its creation to the end of the run.
 extern TMainForm* MainForm;
 
-// The panel of each page 0 to 6; page 6 has none of its own and repeats the installing page's.
+// The panel of each page; the closing step has none of its own and repeats the installing page's.
 extern std::array<TPanel*, kPageCountWithClosing> PagePanels;
 
 // True when a top-level window of the desktop carries the running word processor's property.

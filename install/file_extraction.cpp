@@ -6,25 +6,16 @@
 #include <cassert>
 #include <string>
 
-#include "app/setup_state.h"
 #include "install/install_log.h"
+#include "install/installation.h"
+#include "system/file_dates.h"
 #include "system/path_helpers.h"
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
-#include "toolkit/date_time.h"
-#include "toolkit/file_handle.h"
+#include "toolkit/handles.h"
 #include "toolkit/utf_text.h"
 
 namespace {
-
-constexpr int kFirstDosYear = 1980;
-constexpr int kLastDosYear = 2099;
-
-// Days from 30 December 1899 to a day before 1 January 1980 and to a day after 31 December
-// 2099. Values outside them are no DOS time, and splitting them is left out: a damaged time
-// stamp may be far outside any calendar.
-constexpr TDateTime kWellBeforeDosTimes = 29220;
-constexpr TDateTime kWellAfterDosTimes = 73052;
 
 // Keeps the installation log quiet for its lifetime when `active`.
 class TLogSilence {
@@ -42,24 +33,11 @@ class TLogSilence {
   bool active_;
 };
 
-// Gives the open file the time stamp as its last-write time; creation and last-access times stay.
-// Nothing is checked: a stamp DOS cannot hold, or a conversion Windows refuses, leaves the file
-// with the time it was written.
-void SetLastWriteTime(HANDLE file, TDateTime time) {
-  const unsigned long dos = DosDateTime(time);
-  if (dos == 0) return;
-  FILETIME local;
-  FILETIME universal;
-  if (!DosDateTimeToFileTime(HIWORD(dos), LOWORD(dos), &local)) return;
-  if (!LocalFileTimeToFileTime(&local, &universal)) return;
-  SetFileTime(file, nullptr, nullptr, &universal);
-}
-
 // One attempt at writing the record to `target`; false when the file cannot be created or
 // written completely. The file is closed on return either way.
 bool WriteRecord(const TAttachedFile& source, const std::wstring& target) {
   // Not checked: a folder that cannot be made shows up as a file that cannot be created.
-  ForceDirs(FolderPart(target));
+  ForceDirs(FolderPart(target), LogMade);
   const TFileHandle file(
       CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return false;
@@ -71,22 +49,12 @@ bool WriteRecord(const TAttachedFile& source, const std::wstring& target) {
   // written stays until a retry truncates it.
   if (!WriteFile(file.Get(), source.Data, size, &written, nullptr) || written != size) return false;
 
-  SetLastWriteTime(file.Get(), source.Time);
-  LogLine("File Copy: " + WideToUtf8(target));
+  SetFileDate(file.Get(), source.Time);
+  LogMade(TMadeKind::kFile, target);
   return true;
 }
 
 }  // namespace
-
-unsigned long DosDateTime(TDateTime time) {
-  // Written so that a value that is not a number fails the test too.
-  if (!(time > kWellBeforeDosTimes && time < kWellAfterDosTimes)) return 0;
-  const TDateTimeParts parts = DecodeDateTime(time);
-  if (parts.Year < kFirstDosYear || parts.Year > kLastDosYear) return 0;
-  const auto timeWord = static_cast<unsigned long>(parts.Second / 2 + parts.Minute * 32 + parts.Hour * 2048);
-  const auto dateWord = static_cast<unsigned long>(parts.Day + parts.Month * 32 + (parts.Year - kFirstDosYear) * 512);
-  return dateWord << 16 | timeWord;
-}
 
 bool InstallFile(const TAttachedFile& source, const std::wstring& target) {
   for (;;) {
@@ -96,7 +64,7 @@ bool InstallFile(const TAttachedFile& source, const std::wstring& target) {
       return false;
     }
     const std::string text = FormatText(MsgCannotCreateFile[CurrentLanguage], {WideToUtf8(target)});
-    const std::int32_t answer = ShowMessageBox(text, mkError, {mbAbort, mbRetry, mbIgnore});
+    const TMessageResult answer = ShowMessageBox(text, mkError, {mbAbort, mbRetry, mbIgnore});
     // A box that Windows could not show answers neither Retry nor Ignore: asking again would
     // loop for ever without a word to the user, so the installation stops as on Abort.
     if (answer == kResultAbort || answer == kResultOK) return false;
@@ -106,8 +74,8 @@ bool InstallFile(const TAttachedFile& source, const std::wstring& target) {
   }
 }
 
-bool RunPlan(TAttachedFiles& files) {
-  for (const TFileToInstall& item : files.Plan) {
+bool RunPlan(const TInstallPlan& plan) {
+  for (const TFileToInstall& item : plan.Items) {
     assert(item.Source != nullptr);
     // Folders made for an unlogged file are not logged either.
     const TLogSilence silence(!item.Logged);

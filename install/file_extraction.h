@@ -3,11 +3,8 @@
 
 #include <string>
 
+#include "install/install_plan.h"
 #include "payload/attached_files.h"
-
-// The DOS date (high word) and time (low word) for a time stamp, after rounding it to whole
-// milliseconds: odd seconds lose one second; 0 for a year before 1980 or after 2099.
-unsigned long DosDateTime(TDateTime time);
 
 // Writes one payload file to `target` (missing folders created and logged), gives it the
 // record's date and logs "File Copy: ". When it cannot be written: a silent run sets ExitCode to
@@ -16,4 +13,4 @@ bool InstallFile(const TAttachedFile& source, const std::wstring& target);
 
 // Writes the plan in order, logging suppressed around unlogged items. Stops at the first file
 // that fails and returns false; files already written stay.
-bool RunPlan(TAttachedFiles& files);
+bool RunPlan(const TInstallPlan& plan);

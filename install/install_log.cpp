@@ -7,11 +7,13 @@
 #include <cassert>
 #include <optional>
 
-#include "app/setup_state.h"
+#include "install/installation.h"
 #include "system/path_helpers.h"
-#include "toolkit/string_list.h"
 #include "toolkit/toolkit_error.h"
 #include "toolkit/utf_text.h"
+
+TStringList* InstallLog = nullptr;
+std::wstring InstallLogPath;
 
 namespace {
 

@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/string_list.h"
+
+extern TStringList* InstallLog;      // installation log lines, from the installing page on
+extern std::wstring InstallLogPath;  // Install.log of a normal installation
+
 // Compares two log lines as the text they spell, ignoring case, in string-sort mode, as the
 // user's locale orders text. Both the installation log and the update log use it.
 int CompareLogLines(const std::string& a, const std::string& b);

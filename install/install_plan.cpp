@@ -1,16 +1,9 @@
 // The install plan: which payload files one installation writes, where, and which are logged.
 #include "install/install_plan.h"
 
-#include <windows.h>
-
-#include "app/setup_state.h"
-#include "install/install_log.h"
-#include "install/stamp_files.h"
-#include "system/destination_folders.h"
+#include "system/file_dates.h"
 #include "system/path_helpers.h"
 #include "toolkit/utf_text.h"
-
-bool ForceOverwrite = false;
 
 namespace {
 
@@ -33,58 +26,53 @@ bool NeedsWriting(const TAttachedFile& record, const std::wstring& target, TPlan
 }
 
 // Plans one record under `folder` unless the mode keeps what is there.
-void Decide(TAttachedFiles& files, const TAttachedFile& record, const std::wstring& folder, TPlanMode mode,
-            TPlanMode requestedMode) {
+void Decide(TInstallPlan& plan, const TAttachedFile& record, const std::wstring& folder, TPlanMode mode,
+            TPlanMode requestedMode, TLogging logging) {
   std::wstring target = folder;
   IncludeBackslash(target);
   target += record.Name;
   if (!NeedsWriting(record, target, mode)) return;
 
-  files.Plan.push_back({&record, target, LogSuppressionCount() == 0});
-  if (!IsPathPrefix(target, PublicFolder)) return;
+  plan.Items.push_back({&record, target, logging == TLogging::kLogged});
+  if (!IsPathPrefix(target, plan.PublicFolder)) return;
   // The marker follows what the caller asked for, not what ForceOverwrite made of it: a later
   // update keeps the user's edits to these files.
   std::string line = WideToUtf8(target);
   if (requestedMode == kKeepExisting) line += kKeepMarker;
-  files.UpdateList.Add(std::move(line));
+  plan.UpdateList.Add(std::move(line));
 }
 
 }  // namespace
 
-void AddToPlan(TAttachedFiles& files, std::string_view entry, const std::wstring& folder, TPlanMode mode) {
+void AddToPlan(TInstallPlan& plan, const std::vector<TAttachedFile>& records, std::string_view entry,
+               const std::wstring& folder, TPlanMode mode, TLogging logging) {
   const TPlanMode requestedMode = mode;
-  if (ForceOverwrite) mode = kAlwaysWrite;
+  if (plan.ForceOverwrite) mode = kAlwaysWrite;
 
   const std::wstring name = Utf8ToWide(entry);
   const bool folderRequest = !name.empty() && name.back() == L'\\';
-  for (const TAttachedFile& record : files.Files) {
+  for (const TAttachedFile& record : records) {
     if (folderRequest) {
-      if (IsPathPrefix(record.Name, name)) Decide(files, record, folder, mode, requestedMode);
+      if (IsPathPrefix(record.Name, name)) Decide(plan, record, folder, mode, requestedMode, logging);
     } else if (SameText(record.Name, name)) {
       // Only the first record of that name counts.
-      Decide(files, record, folder, mode, requestedMode);
+      Decide(plan, record, folder, mode, requestedMode, logging);
       return;
     }
   }
 }
 
-void BuildPlan(TAttachedFiles& files, TDateTime& installStamp) {
-  // 1. A normal installation writes every file; a portable one keeps what the user has.
-  ForceOverwrite = !IsPortable();
+TInstallPlan BuildPlan(const std::vector<TAttachedFile>& records, const TPlanInputs& inputs) {
+  TInstallPlan plan;
+  plan.ForceOverwrite = inputs.Kind == TInstallKind::kNormal;
+  plan.PublicFolder = inputs.PublicFolder;
 
-  // 2-3. The program files go into the destination folder.
-  AddToPlan(files, kProgramEntry, DestDir, kReplaceIfChanged);
-  AddToPlan(files, kLicenceEntry, DestDir, kReplaceIfChanged);
+  // The program files go into the destination folder and the installation log.
+  AddToPlan(plan, records, kProgramEntry, inputs.Destination, kReplaceIfChanged, TLogging::kLogged);
+  AddToPlan(plan, records, kLicenceEntry, inputs.Destination, kReplaceIfChanged, TLogging::kLogged);
 
-  // 4. Made before logging is suppressed, so the data folders it creates are logged.
-  const std::wstring dataFolder = GetDataFolder(kPublicData);
-
-  // 5-8. Templates and snippets are shared data, left out of the installation log.
-  SuppressLog();
-  AddToPlan(files, kTemplatesEntry, dataFolder, kKeepExisting);
-  AddToPlan(files, kSnippetsEntry, dataFolder, kKeepExisting);
-  ResumeLog();
-
-  // 9. Only a normal installation leaves an install stamp.
-  if (!IsPortable()) installStamp = WriteInstallStamp();
+  // Templates and snippets are shared data, left out of the installation log.
+  AddToPlan(plan, records, kTemplatesEntry, inputs.DataFolder, kKeepExisting, TLogging::kUnlogged);
+  AddToPlan(plan, records, kSnippetsEntry, inputs.DataFolder, kKeepExisting, TLogging::kUnlogged);
+  return plan;
 }

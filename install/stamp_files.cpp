@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "system/destination_folders.h"
+#include "install/installation.h"
 #include "system/local_time.h"
 #include "system/path_helpers.h"
 

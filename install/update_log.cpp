@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "install/install_log.h"
+#include "install/installation.h"
 #include "install/stamp_files.h"
-#include "system/destination_folders.h"
 #include "system/path_helpers.h"
 
 namespace {
@@ -77,10 +77,10 @@ void WriteUpdateLog(TStringList& updateList, TDateTime installStamp) {
     TidyHistory(lines, updateList);
   }
 
-  // 5. and 6. This installation's entry: its stamp line and its files.
+  // 5. This installation's entry: its stamp line and its files.
   lines.Add(StampLine(installStamp));
   for (const std::string& line : updateList.Lines()) lines.Add(line);
 
-  // 7. Written anew; a failure reaches the caller.
+  // 6. Written anew; a failure reaches the caller.
   lines.SaveToFile(path);
 }

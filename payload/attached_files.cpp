@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "system/path_helpers.h"
+#include "system/destination_folders.h"
 #include "toolkit/utf_text.h"
 
 std::wstring PublicFolder;
@@ -98,12 +98,6 @@ bool ReadRecord(TCursor& cursor, TAttachedFile& file) {
   return true;
 }
 
-std::wstring ComputePublicFolder() {
-  std::wstring folder = GetSpecialFolder(kCsidlCommonAppData);
-  IncludeBackslash(folder);
-  return folder + L"Corvelle\\Public\\";
-}
-
 }  // namespace
 
 TContainerContents ReadContainer(const std::uint8_t* data, std::size_t length) {
@@ -132,7 +126,7 @@ TAttachedFiles::TAttachedFiles() {
   const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
   if (bytes == nullptr) {
     state_ = TPayloadState::kMissing;
-    PublicFolder = ComputePublicFolder();
+    PublicFolder = DataFolderPath(kPublicData);
     return;
   }
   Catalogue(bytes, SizeofResource(self, resource));
@@ -155,5 +149,5 @@ void TAttachedFiles::Catalogue(const void* compressed, std::uint32_t compressedC
     Files = std::move(contents.Files);
     state_ = contents.Complete ? TPayloadState::kIntact : TPayloadState::kDamaged;
   }
-  PublicFolder = ComputePublicFolder();
+  PublicFolder = DataFolderPath(kPublicData);
 }

@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "install/file_to_install.h"
 #include "payload/decompress_buffer.h"
 #include "toolkit/date_time.h"
-#include "toolkit/string_list.h"
 
 // One file of the payload. Its bytes stay inside the catalogue's inflated buffer.
 struct TAttachedFile {
@@ -44,8 +42,8 @@ struct TContainerContents {
 // colon, a forward slash, or a part that Windows opens as a device (CON, NUL, COM1...).
 TContainerContents ReadContainer(const std::uint8_t* data, std::size_t length);
 
-// The catalogue of the payload, its plan and the list of files written to the public folder.
-// The one catalogue of the process lives until the process ends, together with its buffer.
+// The catalogue of the payload. The one catalogue of the process lives until the process ends,
+// together with its buffer, so records can be written straight from it.
 class TAttachedFiles {
  public:
   // Inflates the FILES resource of the running program and catalogues it.
@@ -56,9 +54,7 @@ class TAttachedFiles {
   TAttachedFiles(const TAttachedFiles&) = delete;
   TAttachedFiles& operator=(const TAttachedFiles&) = delete;
 
-  std::vector<TAttachedFile> Files;   // in container order; never changes after construction
-  std::vector<TFileToInstall> Plan;   // filled when the installation is planned
-  TStringList UpdateList;             // public-folder files of this installation, UTF-8 lines
+  std::vector<TAttachedFile> Files;  // in container order; never changes after construction
 
   // kIntact unless the payload is missing or damaged; a setup must then install nothing.
   TPayloadState State() const { return state_; }
@@ -74,7 +70,6 @@ class TAttachedFiles {
   std::uint32_t length_ = 0;
 };
 
-// The shared public data folder that receives the templates and snippets, always ending in a
-// backslash: the common application data folder followed by "Corvelle\Public\", or that
-// relative path alone when the shell cannot name the common folder. Set by the catalogue.
+// The shared public data folder of a normal installation, which receives the templates and
+// snippets, always ending in a backslash (see DataFolderPath). Set by the catalogue.
 extern std::wstring PublicFolder;

@@ -37,18 +37,6 @@ class TInflater {
   bool started_ = false;
 };
 
-TInflateResult FailureOf(int zlibResult, const z_stream& stream) {
-  switch (zlibResult) {
-    case Z_NEED_DICT: return TInflateResult::kNeedDictionary;
-    case Z_DATA_ERROR: return TInflateResult::kDataError;
-    case Z_MEM_ERROR: return TInflateResult::kMemoryError;
-    case Z_STREAM_ERROR: return TInflateResult::kStreamError;
-    default:
-      // Z_OK or Z_BUF_ERROR with room left in the buffer: the input ran out first.
-      return stream.avail_in == 0 ? TInflateResult::kTruncated : TInflateResult::kDataError;
-  }
-}
-
 }  // namespace
 
 TBufferHeap& TBufferHeap::Default() {
@@ -56,8 +44,25 @@ TBufferHeap& TBufferHeap::Default() {
   return heap;
 }
 
+TInflateResult InflateResultOf(int zlibResult, std::uint32_t inputLeft) {
+  switch (zlibResult) {
+    case Z_STREAM_END: return TInflateResult::kComplete;
+    case Z_NEED_DICT: return TInflateResult::kNeedDictionary;
+    case Z_DATA_ERROR: return TInflateResult::kDataError;
+    case Z_MEM_ERROR: return TInflateResult::kMemoryError;
+    case Z_OK:
+    case Z_BUF_ERROR:
+      // Room was left in the buffer: either the input ran out first, or zlib stopped on input
+      // it could not use.
+      return inputLeft == 0 ? TInflateResult::kTruncated : TInflateResult::kDataError;
+    default:
+      // Z_STREAM_ERROR, Z_VERSION_ERROR, and codes inflate never gives (Z_ERRNO).
+      return TInflateResult::kStreamError;
+  }
+}
+
 TInflatedBuffer DecompressBuffer(const void* input, std::uint32_t inputCount, std::uint32_t estimate,
-                                 TBufferHeap& heap) {
+                                 TBufferHeap& heap, std::uint32_t limit) {
   TInflatedBuffer failed;
   // 1. The step by which the buffer grows: the input count rounded up to 256. An empty input
   //    gives a step of 0, which could never make room, so it is refused here.
@@ -67,9 +72,9 @@ TInflatedBuffer DecompressBuffer(const void* input, std::uint32_t inputCount, st
   }
   const std::uint64_t increment = (static_cast<std::uint64_t>(inputCount) + 255) / 256 * 256;
 
-  // 2. The first capacity: the caller's estimate, else one step.
+  // 2. The first capacity: the caller's estimate, else one step, never past the limit.
   std::uint64_t capacity = estimate != 0 ? estimate : increment;
-  if (capacity > kMaxInflatedSize) capacity = kMaxInflatedSize;
+  if (capacity > limit) capacity = limit;
   THeapBuffer buffer(static_cast<std::uint8_t*>(heap.Allocate(static_cast<std::size_t>(capacity))),
                      TBufferRelease(&heap));
   if (!buffer) {
@@ -86,24 +91,25 @@ TInflatedBuffer DecompressBuffer(const void* input, std::uint32_t inputCount, st
   stream.avail_out = static_cast<uInt>(capacity);
   if (const int started = inflater.Start(); started != Z_OK) {
     // zlib could not start: no memory, or a library it does not recognise.
-    failed.Result = started == Z_MEM_ERROR ? TInflateResult::kMemoryError : TInflateResult::kStreamError;
+    failed.Result = InflateResultOf(started, stream.avail_in);
     return failed;
   }
 
-  // 4. Inflate; whenever the buffer is full and zlib could go on, grow it by one step.
+  // 4. Inflate; whenever the buffer is full and zlib could go on, grow it by one step, the last
+  //    step stopping at the limit.
   int result = inflate(&stream, Z_NO_FLUSH);
   while (result != Z_STREAM_END) {
     const bool full = stream.avail_out == 0;
     if (!((result == Z_OK || result == Z_BUF_ERROR) && full)) {
-      failed.Result = FailureOf(result, stream);
+      failed.Result = InflateResultOf(result, stream.avail_in);
       return failed;
     }
-    if (capacity + increment > kMaxInflatedSize) {
+    if (capacity >= limit) {
       failed.Result = TInflateResult::kTooLarge;
       return failed;
     }
-    capacity += increment;
-    auto* grown = static_cast<std::uint8_t*>(heap.Resize(buffer.get(), static_cast<std::size_t>(capacity)));
+    const std::uint64_t grownCapacity = capacity + increment < limit ? capacity + increment : limit;
+    auto* grown = static_cast<std::uint8_t*>(heap.Resize(buffer.get(), static_cast<std::size_t>(grownCapacity)));
     if (grown == nullptr) {
       failed.Result = TInflateResult::kMemoryError;
       return failed;
@@ -111,11 +117,12 @@ TInflatedBuffer DecompressBuffer(const void* input, std::uint32_t inputCount, st
     buffer.release();
     buffer.reset(grown);
     stream.next_out = grown + stream.total_out;
-    stream.avail_out = static_cast<uInt>(increment);
+    stream.avail_out = static_cast<uInt>(grownCapacity - capacity);
+    capacity = grownCapacity;
     result = inflate(&stream, Z_NO_FLUSH);
   }
 
-  // 5 and 6. The record is ended by the inflater's owner; the buffer shrinks to the data.
+  // 5. The record is ended by the inflater's owner; the buffer shrinks to the data.
   const auto length = static_cast<std::uint32_t>(stream.total_out);
   if (length != capacity) {
     auto* shrunk = static_cast<std::uint8_t*>(heap.Resize(buffer.get(), length));

@@ -44,12 +44,26 @@ enum class TInflateResult {
   kMemoryError,     // zlib or the output buffer could not get memory
   kTruncated,       // the input ended before the stream did
   kEmptyInput,      // no input bytes at all
-  kTooLarge,        // the output would pass kMaxInflatedSize
+  kTooLarge,        // the output would pass the caller's limit
 };
 
-// The inflated data can never be larger than this; a stream that tries is refused rather than
-// allowed to take all the memory of the process.
+// The inflated data can never be larger than this unless the caller gives a smaller limit; a
+// stream that tries is refused rather than allowed to take all the memory of the process.
 inline constexpr std::uint32_t kMaxInflatedSize = 1u << 30;
+
+// What a zlib result code (of inflateInit or inflate) means for the inflation, given the number
+// of input bytes left unread. For Z_OK and Z_BUF_ERROR the output buffer is taken to have room
+// left; with a full buffer the inflation is not over and the caller grows the buffer instead.
+//   Z_STREAM_END                      kComplete (bytes after the stream are ignored)
+//   Z_NEED_DICT                       kNeedDictionary
+//   Z_DATA_ERROR                      kDataError
+//   Z_MEM_ERROR                       kMemoryError
+//   Z_OK, Z_BUF_ERROR, no input left  kTruncated: the input ran out before the stream did
+//   Z_OK, Z_BUF_ERROR, input left     kDataError: zlib stopped with input and room to spare
+//   Z_STREAM_ERROR, Z_VERSION_ERROR   kStreamError: zlib refused the stream record
+//   and any other code                kStreamError
+// Never kEmptyInput or kTooLarge, which only DecompressBuffer itself decides.
+TInflateResult InflateResultOf(int zlibResult, std::uint32_t inputLeft);
 
 struct TInflatedBuffer {
   TInflateResult Result = TInflateResult::kEmptyInput;
@@ -62,7 +76,11 @@ struct TInflatedBuffer {
 // when `estimate` is 0; whenever it fills up it grows by that rounded input count, and at the
 // end it is shrunk to exactly the inflated length. With an estimate at least as large as the
 // result there is one allocation, one pass and one shrink.
+// The buffer never passes `limit` bytes: a larger estimate is cut to it, the last growth stops
+// at it, and a stream whose output fills it and goes on is refused with kTooLarge. An output of
+// exactly `limit` bytes completes.
 // On any failure the zlib stream record is ended, the buffer is released and Result says why;
 // the buffer is never grown after the failure shows.
 TInflatedBuffer DecompressBuffer(const void* input, std::uint32_t inputCount, std::uint32_t estimate,
-                                 TBufferHeap& heap = TBufferHeap::Default());
+                                 TBufferHeap& heap = TBufferHeap::Default(),
+                                 std::uint32_t limit = kMaxInflatedSize);

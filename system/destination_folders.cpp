@@ -5,7 +5,6 @@
 
 #include <cassert>
 
-#include "app/setup_state.h"
 #include "system/path_helpers.h"
 
 namespace {
@@ -39,26 +38,13 @@ bool IsFile(const std::wstring& path) {
 
 }  // namespace
 
-// When neither the common application data folder nor the documents folder is known, the data
-// root is the relative folder "Corvelle\", made in the current directory: the setup has no
-// better place, and the installation log then names it as it was made.
-std::wstring GetDataFolder(int kind) {
+std::wstring DataFolderPath(TDataFolderKind kind) {
   assert(kind == kDataRoot || kind == kHiddenData || kind == kPublicData);
-  std::wstring folder;
-  if (IsPortable()) {
-    folder = DestDir;
-  } else if (kind == kDataRoot) {
-    folder = GetSpecialFolder(kCsidlCommonAppData);
-    if (folder.empty()) folder = GetSpecialFolder(kCsidlPersonal);
-    folder = CombinePath(folder, kProductFolder);
-  } else {
-    // The root is made (and logged) before the folder inside it.
-    folder = CombinePath(GetDataFolder(kDataRoot), kind == kHiddenData ? "Hidden" : "Public");
-  }
-  if (!folder.empty()) {
-    IncludeBackslash(folder);
-    ForceDirs(folder);
-  }
+  std::wstring root = GetSpecialFolder(kCsidlCommonAppData);
+  if (root.empty()) root = GetSpecialFolder(kCsidlPersonal);
+  std::wstring folder = CombinePath(root, kProductFolder);
+  if (kind != kDataRoot) folder = CombinePath(folder, kind == kHiddenData ? "Hidden" : "Public");
+  IncludeBackslash(folder);
   return folder;
 }
 

@@ -1,8 +1,13 @@
 // Where things go: the destination folder, portable copies and the shared data folders.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+// A normal installation spreads over the destination, the shared data folders, the Start menu
+// and the registry; a portable copy keeps everything in its destination folder.
+enum class TInstallKind : std::uint8_t { kNormal, kPortable };
 
 // Kinds of data folder.
 enum TDataFolderKind : int {
@@ -11,10 +16,11 @@ enum TDataFolderKind : int {
   kPublicData = 2,  // the data root + "Public": templates and snippets
 };
 
-// The data folder of that kind, ending in a backslash, created with its missing parents (each
-// new folder logged). In a portable installation every kind is the destination folder. When
-// the common application data folder is unknown, the root moves to the user's documents folder.
-std::wstring GetDataFolder(int kind);
+// The data folder of that kind of a normal installation, ending in a backslash; nothing is
+// created. The root is the common application data folder + "Corvelle"; when that folder is
+// unknown, the user's documents folder + "Corvelle"; when neither is known, the relative folder
+// "Corvelle\" (the setup has no better place).
+std::wstring DataFolderPath(TDataFolderKind kind);
 
 // What the destination box holds after tidying.
 struct TNormalisedDestination {

@@ -1,12 +1,10 @@
-// Path helpers: separators, comparison, special folders, folder creation, file dates and writes.
+// Path helpers: separators, comparison, special folders, folder creation and whole-file writes.
 #include "system/path_helpers.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
-#include "app/setup_state.h"
-#include "install/install_log.h"
-#include "system/local_time.h"
+#include "toolkit/handles.h"
 #include "toolkit/utf_text.h"
 
 namespace {
@@ -24,22 +22,16 @@ std::wstring CurrentDirectory() {
   return directory;
 }
 
-// The first DOS year and the last one.
-constexpr WORD kFirstDosYear = 1980;
-constexpr WORD kLastDosYear = 2107;
-
-// The calendar fields of a DOS date and time (two-second steps).
-TDateTimeParts DosDateTimeParts(WORD dosDate, WORD dosTime) {
-  return {kFirstDosYear + (dosDate >> 9), (dosDate >> 5) & 0x0F, dosDate & 0x1F,
-          dosTime >> 11,                  (dosTime >> 5) & 0x3F, (dosTime & 0x1F) * 2};
-}
-
-// A local file time DOS cannot hold, as a date-time value with whole seconds. A time beyond what
-// the value's calendar reaches (after 9999) gives its last second.
-TDateTime OutOfDosRangeDate(const SYSTEMTIME& fields) {
-  if (fields.wYear > 9999) return EncodeDateTime({9999, 12, 31, 23, 59, 59});
-  return EncodeDateTime({fields.wYear, fields.wMonth, fields.wDay, fields.wHour, fields.wMinute, fields.wSecond});
-}
+// The item list of the folder the picker returns, freed through the shell's allocator.
+struct TItemListTraits : TNullInvalidTraits<LPITEMIDLIST> {
+  static void Close(LPITEMIDLIST list) {
+    IMalloc* shellAllocator = nullptr;
+    if (FAILED(SHGetMalloc(&shellAllocator))) return;
+    shellAllocator->Free(list);
+    shellAllocator->Release();
+  }
+};
+using TItemList = THandleOwner<TItemListTraits>;
 
 // Hands the picker its starting folder as soon as it is shown.
 int CALLBACK SelectStartFolder(HWND dialog, UINT message, LPARAM, LPARAM startFolder) {
@@ -91,8 +83,6 @@ std::wstring CombinePath(std::wstring folder, std::string_view name) {
   return folder + Utf8ToWide(name);
 }
 
-std::wstring DestPath(std::string_view name) { return CombinePath(DestDir, name); }
-
 std::wstring FolderPart(std::wstring_view path) {
   const std::size_t last = path.find_last_of(L"\\:");
   if (last == std::wstring_view::npos) return {};
@@ -116,47 +106,25 @@ bool DirExists(std::wstring_view path) {
   return exists;
 }
 
-void ForceDirs(const std::wstring& path) {
-  // An empty path names no folder; without this, a relative path would log an empty folder as
-  // its outermost parent.
+void ForceDirs(const std::wstring& path, const TMadeCallback& made) {
+  // An empty path names no folder; without this, a relative path would report an empty folder
+  // as its outermost parent.
   if (path.empty()) return;
   if (DirExists(path)) return;
   const std::wstring parent = FolderPart(ExcludeBackslash(path));
-  if (parent.size() < path.size()) ForceDirs(parent);
+  if (parent.size() < path.size()) ForceDirs(parent, made);
   // Not checked: a folder that cannot be made shows up when a file is written into it.
   CreateDirectoryW(path.c_str(), nullptr);
-  LogLine("Made Dir: " + WideToUtf8(path));
-}
-
-TDateTime GetFileDate(const std::wstring& path) {
-  WIN32_FIND_DATAW found;
-  const HANDLE search = FindFirstFileW(path.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return LocalNow();
-  FindClose(search);
-
-  FILETIME local = found.ftLastWriteTime;
-  FileTimeToLocalFileTime(&found.ftLastWriteTime, &local);
-  SYSTEMTIME fields = {};
-  if (!FileTimeToSystemTime(&local, &fields)) fields.wYear = 30828;  // beyond any SYSTEMTIME
-  // The year is checked here rather than left to FileTimeToDosDateTime: Wine's accepts years
-  // after 2107 and gives a DOS date 128 years earlier.
-  WORD dosDate = 0;
-  WORD dosTime = 0;
-  if (fields.wYear < kFirstDosYear || fields.wYear > kLastDosYear ||
-      !FileTimeToDosDateTime(&local, &dosDate, &dosTime)) {
-    return OutOfDosRangeDate(fields);
-  }
-  return EncodeDateTime(DosDateTimeParts(dosDate, dosTime));
+  if (made) made(TMadeKind::kFolder, path);
 }
 
 void WriteWholeFile(const std::wstring& path, std::string_view bytes) {
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  const TFileHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return;
   DWORD written = 0;
   // Not checked: a short or failed write leaves a partial file that its reader notices.
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 bool BrowseForFolder(std::wstring& path, HWND owner) {
@@ -171,18 +139,13 @@ bool BrowseForFolder(std::wstring& path, HWND owner) {
   info.lpfn = SelectStartFolder;
   info.lParam = reinterpret_cast<LPARAM>(startFolder.c_str());
   info.iImage = 0;
-  LPITEMIDLIST chosen = SHBrowseForFolderW(&info);
-  if (chosen == nullptr) return false;
+  const TItemList chosen(SHBrowseForFolderW(&info));
+  if (!chosen.Valid()) return false;
 
   wchar_t chosenPath[MAX_PATH] = {};
   // An item the shell cannot name as a file-system path counts as no choice, so the
   // destination box is never emptied by it.
-  const bool named = SHGetPathFromIDListW(chosen, chosenPath) != FALSE;
+  const bool named = SHGetPathFromIDListW(chosen.Get(), chosenPath) != FALSE;
   if (named) path = chosenPath;
-  IMalloc* shellAllocator = nullptr;
-  if (SUCCEEDED(SHGetMalloc(&shellAllocator))) {
-    shellAllocator->Free(chosen);
-    shellAllocator->Release();
-  }
   return named;
 }

@@ -1,12 +1,12 @@
-// Path helpers: separators, comparison, special folders, folder creation, file dates and writes.
+// Path helpers: separators, comparison, special folders, folder creation and whole-file writes.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
-
-#include "toolkit/date_time.h"
 
 // Windows special folders the setup asks for, by CSIDL number.
 enum TSpecialFolder : int {
@@ -44,9 +44,6 @@ std::wstring GetSpecialFolder(int csidl);
 // IncludeBackslash(folder) followed by the UTF-8 name; an empty folder gives the name alone.
 std::wstring CombinePath(std::wstring folder, std::string_view name);
 
-// CombinePath(DestDir, name): a file in the destination folder.
-std::wstring DestPath(std::string_view name);
-
 // Everything up to and including the path's last backslash or colon; empty when it has none.
 std::wstring FolderPart(std::wstring_view path);
 
@@ -58,17 +55,14 @@ bool FileExists(const std::wstring& path);
 // in exactly the form given (with a final backslash). The current directory is restored.
 bool DirExists(std::wstring_view path);
 
-// Creates the folder and every missing parent, outermost first, recording each one that was
-// missing as a "Made Dir: " line of the installation log (even when its creation fails).
-// Nothing is logged for a folder that exists; an empty path does nothing.
-void ForceDirs(const std::wstring& path);
+// What a helper made on disk, as it tells whoever records an installation.
+enum class TMadeKind : std::uint8_t { kFolder, kFile };
+using TMadeCallback = std::function<void(TMadeKind kind, const std::wstring& path)>;
 
-// The file's last-write time in local time at the two-second resolution of DOS times; the
-// current local time when the file cannot be found. A last-write time that DOS times cannot
-// hold (before 1980, after 2107) gives the last-write time itself, in local time, with whole
-// seconds (a time after the year 9999 gives the last second of 9999): such a file never equals
-// a payload time stamp, so it is treated as changed.
-TDateTime GetFileDate(const std::wstring& path);
+// Creates the folder and every missing parent, outermost first, telling `made` of each one that
+// was missing (even when its creation fails). Nothing is told of a folder that exists; an empty
+// path does nothing.
+void ForceDirs(const std::wstring& path, const TMadeCallback& made = {});
 
 // Creates or truncates the file and writes all bytes with one write. Reports nothing: callers
 // write auxiliary files whose absence shows up later.

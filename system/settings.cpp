@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/setup_state.h"
 #include "system/path_helpers.h"
+#include "texts/product_version.h"
 #include "texts/ui_texts.h"
 #include "toolkit/registry.h"
 #include "toolkit/utf_text.h"
@@ -24,7 +24,7 @@ constexpr char kLaunchValue[] = "LAUNCH";
 // The product's entry in the machine's list of installed programs.
 constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvelle Word Processor";
 constexpr char kProgramName[] = "cwp.exe";
-constexpr char kDisplayVersion[] = "5.0.0.12";
+constexpr char kDisplayVersion[] = CORVELLE_PRODUCT_VERSION;
 constexpr std::uint32_t kEstimatedSizeKiB = 3072;
 constexpr char kPublisher[] = "The Corvelle Word Processor Team";
 // The word processor uninstalls itself when started with this switch.
@@ -37,34 +37,35 @@ void ReadChoice(const TRegistry& registry, const char* name, bool& choice) {
 
 }  // namespace
 
-bool LoadSettings(TSetupChoices& choices) {
-  choices = TSetupChoices{};  // all ticked
+TStoredSettings LoadSettings() {
+  TStoredSettings stored;  // all ticked
   TRegistry registry(HKEY_CURRENT_USER);
-  if (!registry.KeyExists(kSettingsKey)) return false;
+  if (!registry.KeyExists(kSettingsKey)) return stored;
 
+  stored.Found = true;
   registry.OpenKey(kSettingsKey, true);
   // A remembered folder that has gone meanwhile is replaced by the default destination later.
-  if (registry.ValueExists(kDestinationValue)) DestDir = registry.ReadString(kDestinationValue);
-  ReadChoice(registry, kAllUsersValue, choices.InstallForAllUsers);
-  ReadChoice(registry, kDesktopShortcutValue, choices.DesktopShortcut);
-  ReadChoice(registry, kLaunchValue, choices.LaunchAtEnd);
-  return true;
+  if (registry.ValueExists(kDestinationValue)) stored.Destination = registry.ReadString(kDestinationValue);
+  ReadChoice(registry, kAllUsersValue, stored.Choices.InstallForAllUsers);
+  ReadChoice(registry, kDesktopShortcutValue, stored.Choices.DesktopShortcut);
+  ReadChoice(registry, kLaunchValue, stored.Choices.LaunchAtEnd);
+  return stored;
 }
 
-void SaveSettings(const TSetupChoices& choices) {
+void SaveSettings(const std::wstring& destination, const TSetupChoices& choices, TInstallKind kind) {
   // Registry writes are not checked: a value that could not be stored is simply missing next
   // time, and without the right to write under the local machine the uninstall entry is missing.
   TRegistry registry(HKEY_CURRENT_USER);
   registry.OpenKey(kSettingsKey, true);
-  registry.WriteString(kDestinationValue, DestDir);
+  registry.WriteString(kDestinationValue, destination);
   registry.WriteBool(kAllUsersValue, choices.InstallForAllUsers);
   registry.WriteBool(kDesktopShortcutValue, choices.DesktopShortcut);
   registry.WriteBool(kLaunchValue, choices.LaunchAtEnd);
 
-  if (IsPortable()) return;
+  if (kind == TInstallKind::kPortable) return;
   registry.SetRootKey(HKEY_LOCAL_MACHINE);  // closes the settings key
   registry.OpenKey(kUninstallKey, true);
-  const std::wstring program = DestPath(kProgramName);
+  const std::wstring program = CombinePath(destination, kProgramName);
   registry.WriteString("DisplayIcon", program);
   registry.WriteString("DisplayName", Utf8ToWide(ProductName[CurrentLanguage]));
   registry.WriteAnsiString("DisplayVersion", kDisplayVersion);

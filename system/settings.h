@@ -1,6 +1,10 @@
 // The choices remembered between installations and the entry in the list of installed programs.
 #pragma once
 
+#include <string>
+
+#include "system/destination_folders.h"
+
 // The choices of the ready and finished pages.
 struct TSetupChoices {
   bool InstallForAllUsers = true;
@@ -8,11 +12,17 @@ struct TSetupChoices {
   bool LaunchAtEnd = true;
 };
 
-// Reads the settings of the last installation. Returns true (update mode) when its key exists;
-// then a remembered destination goes to DestDir and the stored choices to `choices`. Choices
-// without a stored value, and all of them on a first installation, stay ticked.
-bool LoadSettings(TSetupChoices& choices);
+// What the last installation left in the registry.
+struct TStoredSettings {
+  bool Found = false;         // its key exists: this installation is an update
+  std::wstring Destination;   // the remembered destination folder; empty when none is stored
+  TSetupChoices Choices;      // choices without a stored value stay ticked
+};
 
-// Stores DestDir and the choices, then, for a normal installation, registers the product with
-// its uninstall command. Failures are not reported.
-void SaveSettings(const TSetupChoices& choices);
+// Reads the settings of the last installation. On a first installation nothing is found and
+// every choice stays ticked.
+TStoredSettings LoadSettings();
+
+// Stores the destination and the choices, then, for a normal installation, registers the
+// product with its uninstall command "<destination>\cwp.exe" -ui. Failures are not reported.
+void SaveSettings(const std::wstring& destination, const TSetupChoices& choices, TInstallKind kind);

@@ -3,11 +3,20 @@
 
 #include <string>
 
-// Writes one shell link at `linkPath` (its folder created and logged) and logs "File Copy: ".
-void CreateShortcut(const std::wstring& linkPath, const std::wstring& target, const std::wstring& workingFolder,
-                    const std::wstring& description);
+#include "system/path_helpers.h"
 
-// The shortcuts of a normal installation: the Start-menu programs folder always, the desktop
-// when `desktop`; in the all-users folders when `allUsers`, else the current user's. The
-// same-named shortcut in the other scope's folders is removed.
-void CreateShortcuts(bool allUsers, bool desktop);
+// Which shortcuts an installation asks for.
+struct TShortcutChoice {
+  bool AllUsers = false;  // in the all-users folders, else in the current user's
+  bool Desktop = false;   // a desktop shortcut besides the Start-menu one
+};
+
+// Writes one shell link at `linkPath`, its folder created, and tells `made` of each folder it
+// created and of the link.
+void CreateShortcut(const std::wstring& linkPath, const std::wstring& target, const std::wstring& workingFolder,
+                    const std::wstring& description, const TMadeCallback& made);
+
+// The shortcuts to `destination`\cwp.exe of a normal installation: the Start-menu programs
+// folder always, the desktop when chosen; in the scope chosen. The same-named shortcut in the
+// other scope's folders is removed. `made` is told of every folder and link made.
+void CreateShortcuts(const std::wstring& destination, const TShortcutChoice& choice, const TMadeCallback& made);

@@ -21,7 +21,7 @@ unsigned MessageBoxStyle(TMessageKind kind, TMessageButtons buttons) {
   return icon | buttonStyle | MB_TASKMODAL;
 }
 
-std::int32_t MessageBoxResult(int windowsResult) {
+TMessageResult MessageBoxResult(int windowsResult) {
   switch (windowsResult) {
     case IDABORT: return kResultAbort;
     case IDRETRY: return kResultRetry;
@@ -46,7 +46,7 @@ TMessageAnswerer SetMessageAnswerer(TMessageAnswerer answerer) {
   return answerer;
 }
 
-std::int32_t ShowMessageBox(std::string_view text, TMessageKind kind, TMessageButtons buttons) {
+TMessageResult ShowMessageBox(std::string_view text, TMessageKind kind, TMessageButtons buttons) {
   if (Answerer()) return Answerer()(text, kind, buttons);
   const std::wstring message = Utf8ToWide(text);
   const std::wstring caption = Utf8ToWide(SetupTitle[CurrentLanguage]);

@@ -44,14 +44,15 @@ enum TMessageResult : std::int32_t {
 unsigned MessageBoxStyle(TMessageKind kind, TMessageButtons buttons);
 
 // The caller's answer for what MessageBoxW returned.
-std::int32_t MessageBoxResult(int windowsResult);
+TMessageResult MessageBoxResult(int windowsResult);
 
 // Shows `text` (UTF-8) with the setup's title as caption, the icon of `kind` and the buttons of
 // `buttons`, owned by the application's window when there is one, and returns the answer.
-std::int32_t ShowMessageBox(std::string_view text, TMessageKind kind, TMessageButtons buttons);
+TMessageResult ShowMessageBox(std::string_view text, TMessageKind kind, TMessageButtons buttons);
 
 // Something that answers messages instead of a box on screen: the tests' stand-in for a person.
-using TMessageAnswerer = std::function<std::int32_t(std::string_view text, TMessageKind kind, TMessageButtons buttons)>;
+using TMessageAnswerer =
+    std::function<TMessageResult(std::string_view text, TMessageKind kind, TMessageButtons buttons)>;
 
 // From now on ShowMessageBox asks `answerer` instead of showing a box; an empty answerer brings
 // the box back. Returns the answerer that was in place.

@@ -1,6 +1,8 @@
 // Every text the user sees, per compiled language, stored as UTF-8 with CR line breaks.
 #include "texts/ui_texts.h"
 
+#include "texts/product_version.h"
+
 std::uint8_t CurrentLanguage = 0;
 
 const TUILangInfo UILanguages[kLanguageCount] = {
@@ -8,7 +10,7 @@ const TUILangInfo UILanguages[kLanguageCount] = {
 };
 
 TLanguageTexts ProductName = {"Traitement de texte Corvelle"};
-TLanguageTexts WelcomeFmt = {"Ce programme va installer %s (version 5.0.0.12%s) sur votre ordinateur."};
+TLanguageTexts WelcomeFmt = {"Ce programme va installer %s (version " CORVELLE_PRODUCT_VERSION "%s) sur votre ordinateur."};
 TLanguageTexts LicenceAcceptCaption = {"J'&accepte l'Accord de licence ci-dessus dans son intégralité"};
 TLanguageTexts PortableCaption = {"Installer une copie &portable"};
 TLanguageTexts StartText = {
@@ -18,7 +20,7 @@ TLanguageTexts StartText = {
 TLanguageTexts AllUsersCaption = {"Installer pour &tous les utilisateurs de cet ordinateur"};
 TLanguageTexts DesktopShortcutCaption = {"Créer un raccourci &Bureau"};
 TLanguageTexts FinishFmt = {
-    "%s 5.0.0.12%s a été installé avec succès sur votre ordinateur.\r\r"
+    "%s " CORVELLE_PRODUCT_VERSION "%s a été installé avec succès sur votre ordinateur.\r\r"
     "Cliquez sur Terminer pour quitter ce programme d'installation."};
 TLanguageTexts LaunchCaption = {"&Lancer Traitement de texte Corvelle tout de suite"};
 TLanguageTexts ProductDescription = {

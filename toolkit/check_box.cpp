@@ -3,6 +3,12 @@
 
 TCheckBox::TCheckBox(std::string name) : TControl(std::move(name)) { SetDefaultSize(0, kDefaultHeight); }
 
+void TCheckBox::SetChecked(bool checked) {
+  if (checked == checked_) return;
+  UpdateState(checked_, checked);
+  if (OnChange) OnChange(this);
+}
+
 void TCheckBox::Click() {
   if (!Enabled() || !Visible()) return;
   SetChecked(!checked_);

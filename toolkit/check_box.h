@@ -15,8 +15,13 @@ class TCheckBox : public TControl {
   const char* KindName() const override { return kKindName; }
 
   bool Checked() const { return checked_; }
-  // Ticks or clears the box. Setting it from the program does not run OnClick.
-  void SetChecked(bool checked) { UpdateState(checked_, checked); }
+  // Ticks or clears the box, then runs OnChange when that changed its state. Setting it from
+  // the program does not run OnClick.
+  void SetChecked(bool checked);
+
+  // Run whenever the box's state changes, from the program or by a click; for whoever keeps a
+  // copy of the choice. Not a property of window descriptions.
+  TNotifyEvent OnChange;
 
   // Run after the user (or Click) has toggled the box.
   TNotifyEvent OnClick;

@@ -6,35 +6,13 @@
 #include <cstdint>
 #include <string>
 
-// Owns an open registry key and closes it on destruction, leaving the caller's GetLastError()
-// as it was. Never holds a predefined root such as HKEY_CURRENT_USER.
-class TRegKeyHandle {
- public:
-  TRegKeyHandle() = default;
-  explicit TRegKeyHandle(HKEY key) : key_(key) {}
-  TRegKeyHandle(TRegKeyHandle&& other) noexcept : key_(other.Release()) {}
-  TRegKeyHandle& operator=(TRegKeyHandle&& other) noexcept;
-  TRegKeyHandle(const TRegKeyHandle&) = delete;
-  TRegKeyHandle& operator=(const TRegKeyHandle&) = delete;
-  ~TRegKeyHandle() { Close(); }
-
-  bool Valid() const { return key_ != nullptr; }
-  HKEY Get() const { return key_; }
-
-  // Closes the key, if there is one.
-  void Close();
-
-  // Gives the key up without closing it.
-  HKEY Release();
-
- private:
-  HKEY key_ = nullptr;
-};
+#include "toolkit/handles.h"
 
 // Reads and writes the values of one key at a time. Key names are 8-bit ASCII and always name a
 // key under the root; value names are 8-bit ASCII too. Results come back as bools for whoever
 // wants them, but the setup writes its settings without looking at them: a key that cannot be
-// opened simply leaves the accessor without an open key, and every later value call fails.
+// opened simply leaves the accessor without an open key, and every later value call fails. The
+// Windows code of the latest call stays available in LastError().
 class TRegistry {
  public:
   TRegistry() = default;
@@ -58,7 +36,7 @@ class TRegistry {
   bool KeyExists(const std::string& key) const;
 
   // Closes the open key, if there is one.
-  void CloseKey() { key_.Close(); }
+  void CloseKey() { key_.Reset(); }
 
   bool HasOpenKey() const { return key_.Valid(); }
 
@@ -88,7 +66,20 @@ class TRegistry {
   // Stores a check-box state as the REG_DWORD 1 or 0. False when Windows refuses.
   bool WriteBool(const std::string& name, bool value) { return WriteInteger(name, value ? 1 : 0); }
 
+  // The Windows code of the latest OpenKey, KeyExists, value read or value write, unchanged:
+  // ERROR_SUCCESS (0) after one that worked, ERROR_FILE_NOT_FOUND for a missing key or value,
+  // ERROR_MORE_DATA for a number too long for 4 bytes, ERROR_INVALID_HANDLE for a value call
+  // made without an open key. The registry functions return their code rather than setting
+  // GetLastError(), so this is where it is kept. Choosing a root and closing the key do not
+  // change it; it is ERROR_SUCCESS before the first call.
+  std::uint32_t LastError() const { return lastError_; }
+
  private:
+  // Keeps `result` as the latest code and tells whether the call worked.
+  bool Record(LONG result) const;
+
   HKEY root_ = HKEY_CURRENT_USER;
   TRegKeyHandle key_;
+  // Set by the reading calls too, which are const for their callers.
+  mutable std::uint32_t lastError_ = ERROR_SUCCESS;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/file_handle.h"
+#include "toolkit/handles.h"
 #include "toolkit/toolkit_error.h"
 #include "toolkit/utf_text.h"
 
@@ -42,7 +42,7 @@ class TNewFile {
   TNewFile(const TNewFile&) = delete;
   TNewFile& operator=(const TNewFile&) = delete;
   ~TNewFile() {
-    handle_.Close();
+    handle_.Reset();
     if (!created_ || renamed_) return;
     const DWORD lastError = GetLastError();
     DeleteFileW(path_.c_str());  // not checked: nothing more can be done about a leftover
@@ -53,7 +53,7 @@ class TNewFile {
   bool Created() const { return created_; }
   HANDLE Handle() const { return handle_.Get(); }
   const std::wstring& Path() const { return path_; }
-  void Close() { handle_.Close(); }
+  void Close() { handle_.Reset(); }
   // The file now carries the target's name and stays.
   void Renamed() { renamed_ = true; }
 

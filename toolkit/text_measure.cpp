@@ -3,18 +3,18 @@
 
 #include <windows.h>
 
+#include "toolkit/handles.h"
+
 int MessageFontTextWidth(std::wstring_view text) {
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (dc == nullptr) return 0;
-  HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
-  HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+  const TDcHandle dc(CreateCompatibleDC(nullptr));
+  if (!dc.Valid()) return 0;
+  const TFontHandle font(CreateFontIndirectW(&metrics.lfMessageFont));
+  // Declared after the font, so the DC's own font is back in it before the font is deleted.
+  const TObjectSelection selection(dc.Get(), font.Get());
   SIZE size{};
-  const BOOL measured = GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
-  if (previous != nullptr) SelectObject(dc, previous);
-  if (font != nullptr) DeleteObject(font);
-  DeleteDC(dc);
+  const BOOL measured = GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &size);
   return measured ? size.cx : 0;
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/setup_state.h"
+#include "install/installation.h"
 
 namespace {
 

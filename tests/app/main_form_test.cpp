@@ -10,8 +10,10 @@
 
 #include "app/setup_state.h"
 #include "install/install_log.h"
+#include "install/installation.h"
 #include "system/path_helpers.h"
 #include "system/shell_open.h"
+#include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "texts/message_box.h"
@@ -54,10 +56,18 @@ class TRunningWordProcessor {
   HWND window_;
 };
 
-class WizardTest : public SetupStateTest {
+// The wizard's run state as at start-up.
+void ResetWizardState() {
+  CurrentPage = kWelcomePage;
+  LicenceShown = false;
+  InstallStarted = false;
+}
+
+class WizardTest : public InstallationStateTest {
  protected:
   void SetUp() override {
-    SetupStateTest::SetUp();
+    InstallationStateTest::SetUp();
+    ResetWizardState();
     ClearControlKinds();
     RegisterWizardControlKinds();
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
@@ -77,9 +87,9 @@ class WizardTest : public SetupStateTest {
       questions_.push_back({std::string(text), kind, buttons});
       if (answers_.empty()) {
         ADD_FAILURE() << "unexpected question: " << text;
-        return std::int32_t{kResultOK};
+        return kResultOK;
       }
-      const std::int32_t answer = answers_.front();
+      const TMessageResult answer = answers_.front();
       answers_.pop_front();
       return answer;
     });
@@ -92,7 +102,8 @@ class WizardTest : public SetupStateTest {
     AttachedFiles = nullptr;
     SetShellOpener(nullptr);
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
-    SetupStateTest::TearDown();
+    ResetWizardState();
+    InstallationStateTest::TearDown();
   }
 
   // The wizard as the program makes it, with the destination box set to this test's folder.
@@ -109,7 +120,7 @@ class WizardTest : public SetupStateTest {
   std::wstring folder_;
   std::unique_ptr<TAttachedFiles> catalogue_;
   std::vector<TQuestion> questions_;
-  std::deque<std::int32_t> answers_;
+  std::deque<TMessageResult> answers_;
   std::vector<std::pair<std::wstring, int>> opened_;
 };
 
@@ -232,6 +243,25 @@ TEST_F(WizardTest, AnUpdateSkipsTheLicencePageBothWays) {
   EXPECT_TRUE(wizard.LicMemo->Text().empty());
 }
 
+// The engine reads the portable choice as a plain value: every change of the box, by the
+// program, by a click or by a destination holding a portable copy, reaches it.
+TEST_F(WizardTest, ThePortableBoxIsTheEnginesPortableChoice) {
+  TMainForm& wizard = Wizard();
+  EXPECT_FALSE(IsPortable());
+  wizard.PortBx->SetChecked(true);
+  EXPECT_TRUE(IsPortable());
+  wizard.PortBx->Click();
+  EXPECT_FALSE(IsPortable());
+
+  const std::wstring copy = folder_ + L"Copie portable";
+  ASSERT_TRUE(CreateDirectoryW(copy.c_str(), nullptr));
+  WriteFileForTest(copy + L"\\Corvelle.ini", "");
+  wizard.DstEdt->SetText(copy);
+  wizard.NormaliseDestination();
+  EXPECT_TRUE(IsPortable());
+  EXPECT_FALSE(wizard.PortBx->Enabled());
+}
+
 TEST_F(WizardTest, ThePortableBoxHidesTheShortcutChoices) {
   TMainForm& wizard = Wizard();
   Next();
@@ -265,7 +295,7 @@ TEST_F(WizardTest, APortableCopyUnderProgramFilesIsRefused) {
     wizard.PortBx->SetChecked(true);
     answers_ = {kResultOK};
     Silent = silent;
-    wizard.GoToPage(3);
+    wizard.GoToPage(kReadyPage);
     EXPECT_EQ(CurrentPage, 2);
     EXPECT_FALSE(InstallStarted);
     if (silent) {
@@ -298,7 +328,7 @@ TEST_F(WizardTest, ARunningWordProcessorIsRefused) {
   EXPECT_EQ(ExitCode, kExitFinished);
 
   Silent = true;
-  wizard.GoToPage(4);
+  wizard.GoToPage(kInstallingPage);
   EXPECT_EQ(CurrentPage, 3);
   EXPECT_EQ(questions_.size(), 1u);
   EXPECT_EQ(ExitCode, kExitWordProcessorRunning);
@@ -339,7 +369,7 @@ TEST_F(WizardTest, FinishLaunchesTheWordProcessorWhenTicked) {
     delete MainForm;
     MainForm = nullptr;
     opened_.clear();
-    CurrentPage = 0;
+    CurrentPage = kWelcomePage;
     TMainForm& wizard = Wizard();
     wizard.FinBx->SetChecked(launch);
     for (int i = 0; i < 5; ++i) Next();

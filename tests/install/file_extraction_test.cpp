@@ -1,4 +1,4 @@
-// Writing planned files: DOS dates, folders and log lines, replaced files, and what silent and
+// Writing planned files: file dates, folders and log lines, replaced files, and what silent and
 // interactive installations do when a file cannot be written.
 #include "install/file_extraction.h"
 
@@ -6,15 +6,15 @@
 #include <windows.h>
 
 #include <iterator>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/setup_state.h"
 #include "install/install_log.h"
+#include "install/installation.h"
 #include "system/local_time.h"
 #include "system/path_helpers.h"
+#include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "texts/message_box.h"
@@ -68,46 +68,12 @@ std::string Content(const std::wstring& path) {
 
 const TDateTime kStamp = EncodeDateTime({2024, 3, 14, 10, 20, 30});
 
-// ---- DOS date and time ----
-
-struct TDosCase {
-  const char* label;
-  TDateTime time;
-  unsigned long dos;
-};
-
-TEST(DosDateTimeTest, PacksDateAndTimeWordsOrGivesZeroOutsideTheirYears) {
-  constexpr TDateTime kMillisecond = 1.0 / 86'400'000;
-  const TDosCase cases[] = {
-      // Date word 14 + 3*32 + 44*512 = 0x586E; time word 30/2 + 20*32 + 10*2048 = 0x528F.
-      {"even seconds", kStamp, 0x586E528Ful},
-      {"odd seconds lose one", EncodeDateTime({2024, 3, 14, 10, 20, 31}), 0x586E528Ful},
-      {"milliseconds are dropped", EncodeDateTime({2024, 3, 14, 10, 20, 33, 999}), 0x586E5290ul},
-      {"rounded to whole milliseconds first", EncodeDateTime({2024, 3, 14, 10, 20, 31, 999}) + 0.6 * kMillisecond,
-       0x586E5290ul},
-      {"first DOS moment", EncodeDateTime({1980, 1, 1}), 0x00210000ul},
-      {"last second of 2099", EncodeDateTime({2099, 12, 31, 23, 59, 59}), 0xEF9FBF7Dul},
-      {"last millisecond of 1979", EncodeDateTime({1979, 12, 31, 23, 59, 59, 999}), 0},
-      {"rounds up into 1980", EncodeDateTime({1979, 12, 31, 23, 59, 59, 999}) + 0.6 * kMillisecond, 0x00210000ul},
-      {"first moment of 2100", EncodeDateTime({2100, 1, 1}), 0},
-      {"the date-time origin", 0.0, 0},
-      {"before the origin", -1.25, 0},
-      {"far beyond any calendar", 1e300, 0},
-      {"not a number", std::numeric_limits<double>::quiet_NaN(), 0},
-      {"infinite", std::numeric_limits<double>::infinity(), 0},
-  };
-  for (const TDosCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    EXPECT_EQ(DosDateTime(c.time), c.dos);
-  }
-}
-
 // ---- Writing files ----
 
-class FileExtractionTest : public SetupStateTest {
+class FileExtractionTest : public InstallationStateTest {
  protected:
   void SetUp() override {
-    SetupStateTest::SetUp();
+    InstallationStateTest::SetUp();
     folder_ = FreshTestFolder();
     DestDir = ExcludeBackslash(folder_);
     // A portable log reads no earlier Install.log.
@@ -117,7 +83,7 @@ class FileExtractionTest : public SetupStateTest {
   }
 
   void Plan(TAttachedFiles& files, std::size_t record, const std::wstring& target, bool logged) {
-    files.Plan.push_back({&files.Files[record], target, logged});
+    plan_.Items.push_back({&files.Files[record], target, logged});
   }
 
   TLines LogLines() const { return InstallLog->Lines(); }
@@ -125,6 +91,7 @@ class FileExtractionTest : public SetupStateTest {
   std::string Utf8(const std::wstring& path) const { return WideToUtf8(path); }
 
   std::wstring folder_;
+  TInstallPlan plan_;
 };
 
 TEST_F(FileExtractionTest, MakesMissingFoldersAndLogsOnlyLoggedItems) {
@@ -136,7 +103,7 @@ TEST_F(FileExtractionTest, MakesMissingFoldersAndLogsOnlyLoggedItems) {
   Plan(*files, 1, b, false);
   Plan(*files, 2, c, true);
 
-  ASSERT_TRUE(RunPlan(*files));
+  ASSERT_TRUE(RunPlan(plan_));
   EXPECT_EQ(Content(a), "AAA");
   EXPECT_EQ(Content(b), "BB");
   EXPECT_EQ(Content(c), "C");
@@ -179,9 +146,9 @@ TEST_F(FileExtractionTest, FilesTakeTheStampAtDosResolution) {
       {"odd seconds: one second earlier", EncodeDateTime({2024, 3, 14, 10, 20, 31}), kStamp},
       {"milliseconds dropped", EncodeDateTime({2024, 3, 14, 10, 20, 31, 999}), kStamp},
       {"first DOS day", EncodeDateTime({1980, 1, 1}), EncodeDateTime({1980, 1, 1})},
-      {"last DOS year", EncodeDateTime({2099, 12, 31, 23, 59, 59}), EncodeDateTime({2099, 12, 31, 23, 59, 58})},
+      {"last DOS year", EncodeDateTime({2107, 12, 31, 23, 59, 59}), EncodeDateTime({2107, 12, 31, 23, 59, 58})},
       {"before 1980", EncodeDateTime({1979, 12, 31, 23, 59, 58}), 0},
-      {"after 2099", EncodeDateTime({2100, 1, 1}), 0},
+      {"after 2107", EncodeDateTime({2108, 1, 1}), 0},
   };
   int index = 0;
   for (const TDateCase& c : cases) {
@@ -222,7 +189,7 @@ TEST_F(FileExtractionTest, AnExistingNewerFileIsReplacedAndRedated) {
 // Stands in for the user: answers each question in turn, optionally clearing the way first.
 struct TAnswer {
   bool clearBlock;  // remove the folder that stands in place of the file before answering
-  std::int32_t result;
+  TMessageResult result;
 };
 
 struct TQuestion {
@@ -237,6 +204,7 @@ class FailingPlanTest : public FileExtractionTest {
 
   // Three files, the second one unlogged, and a folder in place of file number `blocked`.
   void MakePlan(std::size_t blocked) {
+    plan_ = {};
     files_ = Catalogue({{"cwp.exe", kStamp, kContents[0]},
                         {"Mod\xC3\xA8les de document\\Lettre.rtf", kStamp, kContents[1]},
                         {"Licence.txt", kStamp, kContents[2]}});
@@ -248,12 +216,13 @@ class FailingPlanTest : public FileExtractionTest {
   }
 
   void AnswerWith(std::vector<TAnswer> answers) {
-    SetMessageAnswerer([this, answers](std::string_view text, TMessageKind kind, TMessageButtons buttons) {
+    SetMessageAnswerer([this, answers](std::string_view text, TMessageKind kind,
+                                       TMessageButtons buttons) -> TMessageResult {
       const std::size_t n = questions_.size();
       questions_.push_back({std::string(text), kind, buttons});
       if (n >= answers.size()) {
         ADD_FAILURE() << "asked more often than expected";
-        return std::int32_t{kResultAbort};
+        return kResultAbort;
       }
       if (answers[n].clearBlock) {
         EXPECT_TRUE(RemoveDirectoryW(blockedFolder_.c_str()));
@@ -284,7 +253,7 @@ TEST_F(FailingPlanTest, SilentRunStopsAtTheFirstFileWithExitCode2) {
   Silent = true;
   MakePlan(1);
   AnswerWith({});
-  EXPECT_FALSE(RunPlan(*files_));
+  EXPECT_FALSE(RunPlan(plan_));
   EXPECT_EQ(ExitCode, kExitFileNotWritten);
   EXPECT_TRUE(questions_.empty());
   EXPECT_EQ(Written(), (std::vector<bool>{true, false, false}));
@@ -296,7 +265,7 @@ TEST_F(FailingPlanTest, SilentFailureKeepsAnOuterSuppression) {
   Silent = true;
   MakePlan(0);
   SuppressLog();
-  EXPECT_FALSE(RunPlan(*files_));
+  EXPECT_FALSE(RunPlan(plan_));
   EXPECT_EQ(LogSuppressionCount(), 1);
   ResumeLog();
   EXPECT_EQ(ExitCode, kExitFileNotWritten);
@@ -333,7 +302,7 @@ TEST_F(FailingPlanTest, InteractiveRunAsksAbortRetryIgnore) {
     MakePlan(c.blocked);
     AnswerWith(c.answers);
 
-    EXPECT_EQ(RunPlan(*files_), c.result);
+    EXPECT_EQ(RunPlan(plan_), c.result);
     EXPECT_EQ(questions_.size(), c.answers.size());
     // The message names the file in quotes, accented letters as UTF-8.
     std::string quotedPath = "\"";

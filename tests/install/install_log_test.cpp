@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_state.h"
+#include "install/installation.h"
 #include "system/path_helpers.h"
+#include "tests/support/installation_state.h"
 #include "tests/support/test_folder.h"
 #include "toolkit/string_list.h"
 #include "toolkit/toolkit_error.h"
@@ -93,10 +94,10 @@ TEST(InstallLogCompareTest, SortsAndFindsLogLinesIgnoringCase) {
 
 // ---- Recording lines ----
 
-class InstallLogLineTest : public SetupStateTest {
+class InstallLogLineTest : public InstallationStateTest {
  protected:
   void SetUp() override {
-    SetupStateTest::SetUp();
+    InstallationStateTest::SetUp();
     // A portable start reads no file: the log starts empty.
     PortableChosen = true;
     OpenInstallLog();
@@ -149,10 +150,10 @@ TEST_F(InstallLogLineTest, OnlyACounterOfZeroRecords) {
 
 // ---- Opening and saving Install.log ----
 
-class InstallLogFileTest : public SetupStateTest {
+class InstallLogFileTest : public InstallationStateTest {
  protected:
   void SetUp() override {
-    SetupStateTest::SetUp();
+    InstallationStateTest::SetUp();
     folder_ = FreshTestFolder();
     DestDir = ExcludeBackslash(folder_);
     logPath_ = folder_ + L"Install.log";

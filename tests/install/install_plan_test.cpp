@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_state.h"
 #include "install/file_extraction.h"
 #include "install/install_log.h"
-#include "install/stamp_files.h"
-#include "system/local_time.h"
+#include "install/installation.h"
 #include "system/path_helpers.h"
+#include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "tools/payload_container.h"
@@ -61,19 +60,17 @@ constexpr TDateTime kTwoSeconds = 2.0 / 86400;
 const std::string kTemplate = "Mod\xC3\xA8les de document\\Lettre.rtf";
 const std::wstring kTemplateWide = L"Mod\u00E8les de document\\Lettre.rtf";
 
-class InstallPlanTest : public SetupStateTest {
+class InstallPlanTest : public InstallationStateTest {
  protected:
   void SetUp() override {
-    SetupStateTest::SetUp();
-    ForceOverwrite = false;
+    InstallationStateTest::SetUp();
     folder_ = FreshTestFolder();
     dataRoot_ = GetSpecialFolder(kCsidlCommonAppData) + L"\\Corvelle\\";
     RemoveTree(dataRoot_);
   }
   void TearDown() override {
     RemoveTree(dataRoot_);
-    ForceOverwrite = false;
-    SetupStateTest::TearDown();
+    InstallationStateTest::TearDown();
   }
 
   // The log of this installation, without reading any earlier Install.log.
@@ -142,16 +139,18 @@ TEST_F(InstallPlanTest, PlansARecordByModeAndWhatLiesAtTheTarget) {
       }
     }
     auto files = Catalogue({{"other.txt", kStamp, "o"}, {c.name, c.recordTime, "payload"}});
-    ForceOverwrite = c.forced;
-    AddToPlan(*files, c.name, caseFolder, c.mode);
+    TInstallPlan plan;
+    plan.ForceOverwrite = c.forced;
+    plan.PublicFolder = PublicFolder;
+    AddToPlan(plan, files->Files, c.name, caseFolder, c.mode, TLogging::kLogged);
 
-    ASSERT_EQ(files->Plan.size(), c.planned ? 1u : 0u);
+    ASSERT_EQ(plan.Items.size(), c.planned ? 1u : 0u);
     if (c.planned) {
-      EXPECT_EQ(files->Plan[0].Source, &files->Files[1]);
-      EXPECT_EQ(files->Plan[0].Target, target);
-      EXPECT_TRUE(files->Plan[0].Logged);
+      EXPECT_EQ(plan.Items[0].Source, &files->Files[1]);
+      EXPECT_EQ(plan.Items[0].Target, target);
+      EXPECT_TRUE(plan.Items[0].Logged);
     }
-    EXPECT_TRUE(files->UpdateList.Empty());  // nothing here lies in the public folder
+    EXPECT_TRUE(plan.UpdateList.Empty());  // nothing here lies in the public folder
   }
 }
 
@@ -183,14 +182,15 @@ TEST_F(InstallPlanTest, FileRequestTakesTheFirstRecordOfThatNameIgnoringCase) {
   for (const TFileRequestCase& c : cases) {
     SCOPED_TRACE(c.entry);
     auto files = Catalogue(records);
-    AddToPlan(*files, c.entry, folder_, kAlwaysWrite);
+    TInstallPlan plan;
+    AddToPlan(plan, files->Files, c.entry, folder_, kAlwaysWrite, TLogging::kLogged);
     if (c.record < 0) {
-      EXPECT_TRUE(files->Plan.empty());
+      EXPECT_TRUE(plan.Items.empty());
       continue;
     }
-    ASSERT_EQ(files->Plan.size(), 1u);
-    EXPECT_EQ(files->Plan[0].Source, &files->Files[static_cast<std::size_t>(c.record)]);
-    EXPECT_EQ(files->Plan[0].Target, folder_ + files->Files[static_cast<std::size_t>(c.record)].Name);
+    ASSERT_EQ(plan.Items.size(), 1u);
+    EXPECT_EQ(plan.Items[0].Source, &files->Files[static_cast<std::size_t>(c.record)]);
+    EXPECT_EQ(plan.Items[0].Target, folder_ + files->Files[static_cast<std::size_t>(c.record)].Name);
   }
 }
 
@@ -205,17 +205,18 @@ TEST_F(InstallPlanTest, FolderRequestTakesEveryRecordBelowItInPayloadOrder) {
       {"Mod\xC3\xA8les de document\\Divers\\Conte.rtf", kStamp, "6"},
   });
   // A folder without its final backslash gets one.
-  AddToPlan(*files, "Collections d'inserts\\", ExcludeBackslash(folder_), kAlwaysWrite);
-  AddToPlan(*files, "mod\xC3\xA8les de document\\", folder_, kAlwaysWrite);
+  TInstallPlan plan;
+  AddToPlan(plan, files->Files, "Collections d'inserts\\", ExcludeBackslash(folder_), kAlwaysWrite, TLogging::kLogged);
+  AddToPlan(plan, files->Files, "mod\xC3\xA8les de document\\", folder_, kAlwaysWrite, TLogging::kLogged);
 
   const std::size_t expected[] = {0, 2, 5, 1, 6};
-  ASSERT_EQ(files->Plan.size(), std::size(expected));
+  ASSERT_EQ(plan.Items.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(files->Plan[i].Source, &files->Files[expected[i]]);
+    EXPECT_EQ(plan.Items[i].Source, &files->Files[expected[i]]);
   }
-  EXPECT_EQ(files->Plan[1].Target, folder_ + L"Collections d'inserts\\Images\\Puces\\Puce 01.png");
-  EXPECT_EQ(files->Plan[4].Target, folder_ + L"Mod\u00E8les de document\\Divers\\Conte.rtf");
+  EXPECT_EQ(plan.Items[1].Target, folder_ + L"Collections d'inserts\\Images\\Puces\\Puce 01.png");
+  EXPECT_EQ(plan.Items[4].Target, folder_ + L"Mod\u00E8les de document\\Divers\\Conte.rtf");
 }
 
 // ---- Logged items and the update list ----
@@ -226,23 +227,25 @@ struct TListCase {
   bool publicLowerCase;  // PublicFolder spelled in small letters
   TPlanMode mode;
   bool forced;
-  bool suppressed;
+  TLogging logging;
   bool targetExists;
   bool planned;
   bool logged;
   const char* lineEnd;  // what follows the path on the UpdateList line; nullptr for no line
 };
 
-TEST_F(InstallPlanTest, LoggedFollowsSuppressionAndPublicFilesGoToTheUpdateList) {
+TEST_F(InstallPlanTest, LoggedAsRequestedAndPublicFilesGoToTheUpdateList) {
+  constexpr TLogging kLogged = TLogging::kLogged;
+  constexpr TLogging kUnlogged = TLogging::kUnlogged;
   const TListCase cases[] = {
-      {"template while logging is suppressed", true, false, kKeepExisting, false, true, false, true, false, "\t!"},
-      {"forced template keeps its marker", true, false, kKeepExisting, true, true, false, true, false, "\t!"},
-      {"replaced if changed: no marker", true, false, kReplaceIfChanged, false, false, false, true, true, ""},
-      {"forced, replaced if changed: no marker", true, false, kReplaceIfChanged, true, false, false, true, true, ""},
-      {"always written: no marker", true, false, kAlwaysWrite, false, true, false, true, false, ""},
-      {"public folder in small letters", true, true, kKeepExisting, false, false, false, true, true, "\t!"},
-      {"kept template: no line", true, false, kKeepExisting, false, true, true, false, false, nullptr},
-      {"outside the public folder: no line", false, false, kKeepExisting, false, false, false, true, true, nullptr},
+      {"unlogged template", true, false, kKeepExisting, false, kUnlogged, false, true, false, "\t!"},
+      {"forced template keeps its marker", true, false, kKeepExisting, true, kUnlogged, false, true, false, "\t!"},
+      {"replaced if changed: no marker", true, false, kReplaceIfChanged, false, kLogged, false, true, true, ""},
+      {"forced, replaced if changed: no marker", true, false, kReplaceIfChanged, true, kLogged, false, true, true, ""},
+      {"always written: no marker", true, false, kAlwaysWrite, false, kUnlogged, false, true, false, ""},
+      {"public folder in small letters", true, true, kKeepExisting, false, kLogged, false, true, true, "\t!"},
+      {"kept template: no line", true, false, kKeepExisting, false, kUnlogged, true, false, false, nullptr},
+      {"outside the public folder: no line", false, false, kKeepExisting, false, kLogged, false, true, true, nullptr},
   };
   for (const TListCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -251,20 +254,20 @@ TEST_F(InstallPlanTest, LoggedFollowsSuppressionAndPublicFilesGoToTheUpdateList)
     std::wstring folder = c.intoPublic ? PublicFolder : folder_;
     if (c.publicLowerCase) CharLowerW(folder.data());
     if (c.targetExists) MakeFile(folder + kTemplateWide, "edited");
-    ForceOverwrite = c.forced;
-    if (c.suppressed) SuppressLog();
-    AddToPlan(*files, kTemplate, folder, c.mode);
-    if (c.suppressed) ResumeLog();
+    TInstallPlan plan;
+    plan.ForceOverwrite = c.forced;
+    plan.PublicFolder = PublicFolder;
+    AddToPlan(plan, files->Files, kTemplate, folder, c.mode, c.logging);
 
-    ASSERT_EQ(files->Plan.size(), c.planned ? 1u : 0u);
+    ASSERT_EQ(plan.Items.size(), c.planned ? 1u : 0u);
     if (c.planned) {
-      EXPECT_EQ(files->Plan[0].Logged, c.logged);
+      EXPECT_EQ(plan.Items[0].Logged, c.logged);
     }
     if (c.lineEnd == nullptr) {
-      EXPECT_TRUE(files->UpdateList.Empty());
+      EXPECT_TRUE(plan.UpdateList.Empty());
     } else {
-      ASSERT_EQ(files->UpdateList.Count(), 1u);
-      EXPECT_EQ(files->UpdateList[0], WideToUtf8(folder) + "Mod\xC3\xA8les de document\\Lettre.rtf" + c.lineEnd);
+      ASSERT_EQ(plan.UpdateList.Count(), 1u);
+      EXPECT_EQ(plan.UpdateList[0], WideToUtf8(folder) + "Mod\xC3\xA8les de document\\Lettre.rtf" + c.lineEnd);
     }
   }
 }
@@ -289,14 +292,14 @@ struct TPlanned {
   bool logged;
 };
 
-std::vector<TPlanned> PlannedItems(const TAttachedFiles& files) {
+std::vector<TPlanned> PlannedItems(const TInstallPlan& plan) {
   std::vector<TPlanned> items;
-  for (const TFileToInstall& item : files.Plan) items.push_back({item.Target, item.Logged});
+  for (const TFileToInstall& item : plan.Items) items.push_back({item.Target, item.Logged});
   return items;
 }
 
-void ExpectPlan(const TAttachedFiles& files, const std::vector<TPlanned>& expected) {
-  const std::vector<TPlanned> planned = PlannedItems(files);
+void ExpectPlan(const TInstallPlan& plan, const std::vector<TPlanned>& expected) {
+  const std::vector<TPlanned> planned = PlannedItems(plan);
   ASSERT_EQ(planned.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(WideToUtf8(expected[i].target));
@@ -305,7 +308,7 @@ void ExpectPlan(const TAttachedFiles& files, const std::vector<TPlanned>& expect
   }
 }
 
-TEST_F(InstallPlanTest, NormalInstallationWritesEverythingAndLeavesAStamp) {
+TEST_F(InstallPlanTest, NormalInstallationWritesEverything) {
   OpenLog(false);
   const std::wstring pub = dataRoot_ + L"Public\\";
   const std::vector<TPlanned> expected = {
@@ -326,33 +329,24 @@ TEST_F(InstallPlanTest, NormalInstallationWritesEverythingAndLeavesAStamp) {
 
   auto files = Catalogue(kSmallPayload);
   ASSERT_EQ(PublicFolder, pub);
-  TDateTime stamp = -1;
-  const TDateTime before = LocalNow();
-  BuildPlan(*files, stamp);
-  const TDateTime after = LocalNow();
+  const TPlanInputs inputs = {TInstallKind::kNormal, ExcludeBackslash(folder_), pub, PublicFolder};
+  const TInstallPlan plan = BuildPlan(files->Files, inputs);
 
-  ExpectPlan(*files, expected);
-  EXPECT_EQ(files->UpdateList.Lines(), expectedLines);
-  EXPECT_TRUE(ForceOverwrite);
-  EXPECT_EQ(LogSuppressionCount(), 0);
-  EXPECT_LE(before, stamp);
-  EXPECT_LE(stamp, after);
-  std::string stampBytes;
-  ASSERT_TRUE(ReadWholeFileForTest(dataRoot_ + L"Hidden\\install_stamp", stampBytes));
-  EXPECT_EQ(stampBytes, StampBytes(stamp));
-  // The data folders are made while planning and logged; the files are not written yet.
-  EXPECT_EQ(InstallLog->Lines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(dataRoot_),
-                                                           "Made Dir: " + pubUtf8,
-                                                           "Made Dir: " + WideToUtf8(dataRoot_ + L"Hidden\\")}));
+  ExpectPlan(plan, expected);
+  EXPECT_EQ(plan.UpdateList.Lines(), expectedLines);
+  EXPECT_TRUE(plan.ForceOverwrite);
+  // Planning writes nothing and logs nothing.
+  EXPECT_EQ(GetFileAttributesW(dataRoot_.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetFileAttributesW((folder_ + L"cwp.exe").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(InstallLog->Empty());
 
   // Installing again over an identical copy, with an edited template, still writes everything.
-  ASSERT_TRUE(RunPlan(*files));
+  ASSERT_TRUE(RunPlan(plan));
   WriteFileForTest(pub + kTemplateWide, "edited by the user");
   auto again = Catalogue(kSmallPayload);
-  BuildPlan(*again, stamp);
-  ExpectPlan(*again, expected);
-  EXPECT_EQ(again->UpdateList.Lines(), expectedLines);
+  const TInstallPlan second = BuildPlan(again->Files, inputs);
+  ExpectPlan(second, expected);
+  EXPECT_EQ(second.UpdateList.Lines(), expectedLines);
 }
 
 TEST_F(InstallPlanTest, PortableInstallationKeepsWhatTheUserHas) {
@@ -367,29 +361,24 @@ TEST_F(InstallPlanTest, PortableInstallationKeepsWhatTheUserHas) {
   };
 
   auto files = Catalogue(kSmallPayload);
-  TDateTime stamp = -1;
-  BuildPlan(*files, stamp);
-  ExpectPlan(*files, expected);
-  EXPECT_TRUE(files->UpdateList.Empty());
-  EXPECT_FALSE(ForceOverwrite);
-  EXPECT_EQ(stamp, -1);  // no install stamp
-  EXPECT_EQ(GetFileAttributesW(dataRoot_.c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_TRUE(InstallLog->Empty());  // the destination existed
-  ASSERT_TRUE(RunPlan(*files));
+  const TPlanInputs inputs = {TInstallKind::kPortable, ExcludeBackslash(folder_), folder_, PublicFolder};
+  const TInstallPlan plan = BuildPlan(files->Files, inputs);
+  ExpectPlan(plan, expected);
+  EXPECT_TRUE(plan.UpdateList.Empty());
+  EXPECT_FALSE(plan.ForceOverwrite);
+  ASSERT_TRUE(RunPlan(plan));
 
   // Again over the unchanged copy: the written files carry the payload's dates, so nothing.
   auto unchanged = Catalogue(kSmallPayload);
-  BuildPlan(*unchanged, stamp);
-  ExpectPlan(*unchanged, {});
+  ExpectPlan(BuildPlan(unchanged->Files, inputs), {});
 
   // The user edited a template and deleted a snippet, and the program carries another date.
   WriteFileForTest(folder_ + kTemplateWide, "edited by the user");
   DeleteFileW((folder_ + L"Collections d'inserts\\Fin.rtf").c_str());
   SetLocalWriteTime(folder_ + L"cwp.exe", kProgramStamp - kTwoSeconds);
   auto changed = Catalogue(kSmallPayload);
-  BuildPlan(*changed, stamp);
-  ExpectPlan(*changed, {{folder_ + L"cwp.exe", true}, {folder_ + L"Collections d'inserts\\Fin.rtf", false}});
-  EXPECT_EQ(stamp, -1);
+  ExpectPlan(BuildPlan(changed->Files, inputs),
+             {{folder_ + L"cwp.exe", true}, {folder_ + L"Collections d'inserts\\Fin.rtf", false}});
 }
 
 }  // namespace

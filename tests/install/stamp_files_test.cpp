@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_state.h"
+#include "install/installation.h"
 #include "install/install_log.h"
 #include "system/local_time.h"
 #include "system/path_helpers.h"
+#include "tests/support/installation_state.h"
 #include "tests/support/test_folder.h"
 #include "toolkit/string_list.h"
 #include "toolkit/utf_text.h"
@@ -59,17 +60,17 @@ TEST(StampFilesTest, CommonDataRecordHoldsTwoEntries) {
   EXPECT_EQ(record[24], '\x31');
 }
 
-class StampFilesInstallTest : public SetupStateTest {
+class StampFilesInstallTest : public InstallationStateTest {
  protected:
   void SetUp() override {
-    SetupStateTest::SetUp();
+    InstallationStateTest::SetUp();
     folder_ = FreshTestFolder();
     dataRoot_ = GetSpecialFolder(kCsidlCommonAppData) + L"\\Corvelle\\";
     RemoveTree(dataRoot_);
   }
   void TearDown() override {
     RemoveTree(dataRoot_);
-    SetupStateTest::TearDown();
+    InstallationStateTest::TearDown();
   }
 
   // The log of a normal installation, started without reading any Install.log.

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_state.h"
+#include "install/installation.h"
 #include "install/install_log.h"
 #include "system/path_helpers.h"
+#include "tests/support/installation_state.h"
 #include "tests/support/test_folder.h"
 #include "toolkit/string_list.h"
 #include "toolkit/toolkit_error.h"
@@ -45,10 +46,10 @@ TStringList ListOf(const TLines& lines) {
   return list;
 }
 
-class UpdateLogTest : public SetupStateTest {
+class UpdateLogTest : public InstallationStateTest {
  protected:
   void SetUp() override {
-    SetupStateTest::SetUp();
+    InstallationStateTest::SetUp();
     // A normal installation whose log is open, without reading any Install.log.
     DestDir = ExcludeBackslash(FreshTestFolder());
     PortableChosen = true;
@@ -63,7 +64,7 @@ class UpdateLogTest : public SetupStateTest {
   }
   void TearDown() override {
     RemoveTree(dataRoot_);
-    SetupStateTest::TearDown();
+    InstallationStateTest::TearDown();
   }
 
   void WriteOldLog(const TLines& lines) {

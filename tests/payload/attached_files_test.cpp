@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "tests/payload/zlib_test_streams.h"
 #include "toolkit/utf_text.h"
@@ -196,8 +197,6 @@ TEST(CatalogueTest, CataloguesAnIntactStream) {
   EXPECT_EQ(catalogue.PayloadLength(), container.size());
   ASSERT_EQ(catalogue.Files.size(), 2u);
   EXPECT_EQ(catalogue.Files[1].Data, catalogue.PayloadBuffer() + container.size() - 5);
-  EXPECT_TRUE(catalogue.Plan.empty());
-  EXPECT_TRUE(catalogue.UpdateList.Empty());
 }
 
 TEST(CatalogueTest, DamagedStreamsAndContainersAreRefused) {
@@ -230,6 +229,8 @@ TEST(CatalogueTest, PublicFolderLiesInTheCommonApplicationData) {
   ASSERT_FALSE(common.empty());
   IncludeBackslash(common);
   EXPECT_EQ(PublicFolder, common + L"Corvelle\\Public\\");
+  // The one answer to where the public data folder lies, for the catalogue and the installation.
+  EXPECT_EQ(PublicFolder, DataFolderPath(kPublicData));
 }
 
 }  // namespace

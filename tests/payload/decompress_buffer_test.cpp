@@ -1,4 +1,5 @@
-// Buffer inflation: sizing, growth in steps of the rounded input, the final shrink, and failures.
+// Buffer inflation: sizing, growth in steps of the rounded input, the final shrink, the output
+// limit, and failures with the result each zlib code maps to.
 #include "payload/decompress_buffer.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,110 @@ TEST(DecompressBufferTest, MemoryRefusedWhileGrowingIsAFailure) {
   EXPECT_EQ(result.Result, TInflateResult::kMemoryError);
   EXPECT_EQ(result.Buffer, nullptr);
   EXPECT_EQ(heap.LiveBlocks(), 0u);
+}
+
+// Every request the heap saw, allocations and resizes alike.
+std::vector<std::size_t> Requests(const TRecordingHeap& heap) {
+  std::vector<std::size_t> requests = heap.Allocations;
+  requests.insert(requests.end(), heap.Resizes.begin(), heap.Resizes.end());
+  return requests;
+}
+
+struct TLimitCase {
+  const char* label;
+  std::uint32_t estimate;
+  std::uint32_t limit;
+};
+
+TEST(DecompressBufferTest, OutputPastTheLimitIsRefusedWithNoBufferLeft) {
+  const std::string data = SampleText(3000);
+  const std::string stream = ZlibStream(data);
+  const auto size = static_cast<std::uint32_t>(data.size());
+  const TLimitCase cases[] = {
+      {"growing step by step up to the limit", 0, size - 1},
+      {"an estimate past the limit", 4 * size, size - 1},
+      {"a limit below one step", 0, 100},
+      {"a limit of nothing", 0, 0},
+  };
+  for (const TLimitCase& c : cases) {
+    TRecordingHeap heap;
+    TInflatedBuffer result =
+        DecompressBuffer(stream.data(), static_cast<std::uint32_t>(stream.size()), c.estimate, heap, c.limit);
+    EXPECT_EQ(result.Result, TInflateResult::kTooLarge) << c.label;
+    EXPECT_EQ(result.Buffer, nullptr) << c.label;
+    EXPECT_EQ(result.Length, 0u) << c.label;
+    EXPECT_EQ(heap.LiveBlocks(), 0u) << c.label;
+    for (const std::size_t request : Requests(heap)) EXPECT_LE(request, c.limit) << c.label;
+    // The buffer was filled right up to the limit before the stream was refused.
+    EXPECT_EQ(Requests(heap).back(), c.limit) << c.label;
+  }
+}
+
+TEST(DecompressBufferTest, AnEstimatePastTheLimitIsCutToTheLimit) {
+  const std::string data = SampleText(2000);
+  const std::string stream = ZlibStream(data);
+  const auto limit = static_cast<std::uint32_t>(data.size() + 1000);
+  TRecordingHeap heap;
+  TInflatedBuffer result =
+      DecompressBuffer(stream.data(), static_cast<std::uint32_t>(stream.size()), 4 * limit, heap, limit);
+  ASSERT_EQ(result.Result, TInflateResult::kComplete);
+  EXPECT_EQ(Inflated(result), data);
+  EXPECT_EQ(heap.Allocations, std::vector<std::size_t>{limit});
+  EXPECT_EQ(heap.Resizes, std::vector<std::size_t>{data.size()});
+}
+
+TEST(DecompressBufferTest, OutputOfExactlyTheLimitCompletes) {
+  const std::string data = SampleText(3000);
+  const std::string stream = ZlibStream(data);
+  const auto size = static_cast<std::uint32_t>(data.size());
+  // The limit lies between two steps, so the last growth has to stop at the limit itself.
+  const std::size_t increment = (stream.size() + 255) / 256 * 256;
+  ASSERT_NE(data.size() % increment, 0u);
+  for (const std::uint32_t estimate : {0u, 1u, 1000u, size, 2 * size}) {
+    TRecordingHeap heap;
+    TInflatedBuffer result =
+        DecompressBuffer(stream.data(), static_cast<std::uint32_t>(stream.size()), estimate, heap, size);
+    ASSERT_EQ(result.Result, TInflateResult::kComplete) << estimate;
+    EXPECT_EQ(Inflated(result), data) << estimate;
+    for (const std::size_t request : Requests(heap)) EXPECT_LE(request, size) << estimate;
+  }
+
+  // Nothing fits a limit of nothing.
+  const std::string empty = ZlibStream("");
+  TInflatedBuffer nothing = DecompressBuffer(empty.data(), static_cast<std::uint32_t>(empty.size()), 0,
+                                             TBufferHeap::Default(), 0);
+  EXPECT_EQ(nothing.Result, TInflateResult::kComplete);
+  EXPECT_EQ(nothing.Length, 0u);
+}
+
+struct TZlibCodeCase {
+  const char* label;
+  int code;
+  TInflateResult withoutInputLeft;
+  TInflateResult withInputLeft;
+};
+
+// Some of these DecompressBuffer never meets (inflate gives Z_STREAM_ERROR only for a damaged
+// stream record, Z_VERSION_ERROR only when starting, Z_ERRNO never), so they are reached here.
+TEST(InflateResultOfTest, MapsEveryZlibCode) {
+  using enum TInflateResult;
+  const TZlibCodeCase cases[] = {
+      {"Z_STREAM_END", Z_STREAM_END, kComplete, kComplete},
+      {"Z_OK", Z_OK, kTruncated, kDataError},
+      {"Z_BUF_ERROR", Z_BUF_ERROR, kTruncated, kDataError},
+      {"Z_NEED_DICT", Z_NEED_DICT, kNeedDictionary, kNeedDictionary},
+      {"Z_DATA_ERROR", Z_DATA_ERROR, kDataError, kDataError},
+      {"Z_MEM_ERROR", Z_MEM_ERROR, kMemoryError, kMemoryError},
+      {"Z_STREAM_ERROR", Z_STREAM_ERROR, kStreamError, kStreamError},
+      {"Z_VERSION_ERROR", Z_VERSION_ERROR, kStreamError, kStreamError},
+      {"Z_ERRNO", Z_ERRNO, kStreamError, kStreamError},
+      {"a code zlib does not have", 42, kStreamError, kStreamError},
+  };
+  for (const TZlibCodeCase& c : cases) {
+    EXPECT_EQ(InflateResultOf(c.code, 0), c.withoutInputLeft) << c.label;
+    EXPECT_EQ(InflateResultOf(c.code, 1), c.withInputLeft) << c.label;
+    EXPECT_EQ(InflateResultOf(c.code, 0xFFFFFFFFu), c.withInputLeft) << c.label;
+  }
 }
 
 }  // namespace

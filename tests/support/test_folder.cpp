@@ -1,11 +1,8 @@
-// Test support: a fresh folder per test on the prefix's drive C, and a clean setup state.
+// Test support: a fresh folder per test on the prefix's drive C, and whole files read and written.
 #include "tests/support/test_folder.h"
 
 #include <windows.h>
 
-#include "app/setup_state.h"
-#include "install/install_log.h"
-#include "texts/message_box.h"
 
 void RemoveTree(const std::wstring& path) {
   std::wstring folder = path;
@@ -63,26 +60,3 @@ void WriteFileForTest(const std::wstring& path, const std::string& bytes) {
   CloseHandle(file);
   ASSERT_EQ(written, bytes.size());
 }
-
-namespace {
-
-void ResetSetupState() {
-  Silent = false;
-  DestDir.clear();
-  PortableChosen = false;
-  CurrentPage = 0;
-  LicenceShown = false;
-  InstallStarted = false;
-  ExitCode = kExitFinished;
-  delete InstallLog;
-  InstallLog = nullptr;
-  InstallLogPath.clear();
-  while (LogSuppressionCount() > 0) ResumeLog();
-  SetMessageAnswerer(nullptr);
-}
-
-}  // namespace
-
-void SetupStateTest::SetUp() { ResetSetupState(); }
-
-void SetupStateTest::TearDown() { ResetSetupState(); }

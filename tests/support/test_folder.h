@@ -1,4 +1,4 @@
-// Test support: a fresh folder per test on the prefix's drive C, and a clean setup state.
+// Test support: a fresh folder per test on the prefix's drive C, and whole files read and written.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,11 +17,3 @@ bool ReadWholeFileForTest(const std::wstring& path, std::string& bytes);
 
 // Writes a whole file, creating it anew.
 void WriteFileForTest(const std::wstring& path, const std::string& bytes);
-
-// A test that starts and ends with the process-wide setup state as at start-up: no destination,
-// not portable, not silent, no installation log, logging not suppressed, no message answerer.
-class SetupStateTest : public testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
-};

@@ -1,5 +1,5 @@
 // Destination and data folders: tidying a typed destination, portable copies, the default
-// destination and the data folders, against the real Win32 under Wine.
+// destination and where the data folders lie, against the real Win32 under Wine.
 #include "system/destination_folders.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_state.h"
-#include "install/install_log.h"
 #include "system/path_helpers.h"
 #include "tests/support/test_folder.h"
-#include "toolkit/string_list.h"
 #include "toolkit/utf_text.h"
 
 namespace {
@@ -22,20 +19,12 @@ std::wstring LowerCase(std::wstring text) {
   return text;
 }
 
-class DestinationFoldersTest : public SetupStateTest {
+class DestinationFoldersTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetupStateTest::SetUp();
     programFiles_ = GetSpecialFolder(kCsidlProgramFiles);
     ASSERT_FALSE(programFiles_.empty());
     folder_ = FreshTestFolder();
-  }
-
-  // Opens the installation log of a normal installation without reading any Install.log.
-  void OpenLogReadingNothing() {
-    PortableChosen = true;
-    OpenInstallLog();
-    PortableChosen = false;
   }
 
   std::wstring programFiles_;
@@ -149,43 +138,13 @@ TEST_F(DestinationFoldersTest, PortableCopiesAreRefusedUnderTheProgramFilesFolde
   }
 }
 
-TEST_F(DestinationFoldersTest, PortableDataFoldersAreAllTheDestination) {
-  DestDir = folder_ + L"Copie portable";  // missing, no final backslash
-  PortableChosen = true;
-  OpenInstallLog();
-  const std::wstring expected = DestDir + L"\\";
-  EXPECT_EQ(GetDataFolder(kDataRoot), expected);
-  EXPECT_EQ(GetDataFolder(kHiddenData), expected);
-  EXPECT_EQ(GetDataFolder(kPublicData), expected);
-  EXPECT_TRUE(DirExists(expected));
-  EXPECT_EQ(InstallLog->Lines(), std::vector<std::string>{"Made Dir: " + WideToUtf8(expected)});
-}
-
-TEST_F(DestinationFoldersTest, NormalDataFoldersLieInTheCommonApplicationData) {
+TEST_F(DestinationFoldersTest, DataFoldersLieInTheCommonApplicationDataAndAreNotMade) {
   const std::wstring root = GetSpecialFolder(kCsidlCommonAppData) + L"\\Corvelle\\";
   RemoveTree(root);
-  ASSERT_FALSE(DirExists(root));
-  DestDir = ExcludeBackslash(folder_);
-  OpenLogReadingNothing();
-
-  // The root is made and logged before the folder inside it.
-  EXPECT_EQ(GetDataFolder(kHiddenData), root + L"Hidden\\");
-  EXPECT_EQ(InstallLog->Lines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(root),
-                                                           "Made Dir: " + WideToUtf8(root + L"Hidden\\")}));
-  EXPECT_EQ(GetDataFolder(kPublicData), root + L"Public\\");
-  EXPECT_EQ(GetDataFolder(kDataRoot), root);
-  EXPECT_EQ(InstallLog->Count(), 3u);
-  EXPECT_EQ((*InstallLog)[2], "Made Dir: " + WideToUtf8(root + L"Public\\"));
-  for (const std::wstring& folder : {root, root + L"Hidden\\", root + L"Public\\"}) {
-    EXPECT_TRUE(DirExists(folder)) << WideToUtf8(folder);
-  }
-
-  // Asked for again, they exist: nothing is logged.
-  InstallLog->Clear();
-  EXPECT_EQ(GetDataFolder(kPublicData), root + L"Public\\");
-  EXPECT_EQ(GetDataFolder(kHiddenData), root + L"Hidden\\");
-  EXPECT_TRUE(InstallLog->Empty());
-  RemoveTree(root);
+  EXPECT_EQ(DataFolderPath(kDataRoot), root);
+  EXPECT_EQ(DataFolderPath(kHiddenData), root + L"Hidden\\");
+  EXPECT_EQ(DataFolderPath(kPublicData), root + L"Public\\");
+  EXPECT_FALSE(DirExists(root));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Path helpers: separators, case-insensitive comparison, folder tests and creation, file dates
-// and whole-file writes, against the real Win32 under Wine.
+// Path helpers: separators, case-insensitive comparison, folder tests and creation and
+// whole-file writes, against the real Win32 under Wine.
 #include "system/path_helpers.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_state.h"
-#include "install/install_log.h"
-#include "system/local_time.h"
 #include "tests/support/test_folder.h"
-#include "toolkit/string_list.h"
 #include "toolkit/utf_text.h"
 
 namespace {
@@ -82,19 +78,11 @@ TEST(PathHelpersTest, FolderPartKeepsEverythingUpToTheLastBackslashOrColon) {
   for (const auto& c : cases) EXPECT_EQ(FolderPart(c.path), c.expected) << Narrow(c.path);
 }
 
-class PathHelpersStateTest : public SetupStateTest {};
-
-TEST_F(PathHelpersStateTest, CombinePathAndDestPathJoinFolderAndUtf8Name) {
+TEST(PathHelpersTest, CombinePathJoinsFolderAndUtf8Name) {
   EXPECT_EQ(CombinePath(L"", "Licence.txt"), L"Licence.txt");
   EXPECT_EQ(CombinePath(L"C:\\Dest", "Licence.txt"), L"C:\\Dest\\Licence.txt");
   EXPECT_EQ(CombinePath(L"C:\\Dest/", "Licence.txt"), L"C:\\Dest\\Licence.txt");
   EXPECT_EQ(CombinePath(L"C:\\Dest\\", "Mod\xC3\xA8les de document"), L"C:\\Dest\\Mod\u00E8les de document");
-
-  EXPECT_EQ(DestPath("cwp.exe"), L"cwp.exe");  // no destination yet
-  DestDir = L"D:\\Traitement de texte";
-  EXPECT_EQ(DestPath("cwp.exe"), L"D:\\Traitement de texte\\cwp.exe");
-  DestDir = L"D:\\";
-  EXPECT_EQ(DestPath("Install.log"), L"D:\\Install.log");
 }
 
 // --- Comparison ---
@@ -196,93 +184,66 @@ TEST_F(PathHelpersDirExistsTest, AcceptsOnlyTheFullSpellingWindowsReportsBack) {
 
 // --- Folder creation ---
 
-class PathHelpersForceDirsTest : public SetupStateTest {
+// What ForceDirs reported, one "Made Dir: " line per folder, as the installation log records it.
+class PathHelpersForceDirsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    SetupStateTest::SetUp();
-    folder_ = FreshTestFolder();
-    // A portable log reads no Install.log.
-    PortableChosen = true;
-    OpenInstallLog();
+  void SetUp() override { folder_ = FreshTestFolder(); }
+
+  TMadeCallback Recorder() {
+    return [this](TMadeKind kind, const std::wstring& path) {
+      EXPECT_EQ(kind, TMadeKind::kFolder);
+      reported_.push_back("Made Dir: " + WideToUtf8(path));
+    };
   }
 
-  std::vector<std::string> LoggedLines() const { return InstallLog->Lines(); }
-
   std::wstring folder_;
+  std::vector<std::string> reported_;
 };
 
-TEST_F(PathHelpersForceDirsTest, CreatesAndLogsEveryMissingLevelOutermostFirst) {
+TEST_F(PathHelpersForceDirsTest, CreatesAndReportsEveryMissingLevelOutermostFirst) {
   const std::wstring levels[] = {folder_ + L"A\\", folder_ + L"A\\Mod\u00E8les\\", folder_ + L"A\\Mod\u00E8les\\C\\",
                                  folder_ + L"A\\Mod\u00E8les\\C\\D\\"};
-  ForceDirs(levels[3]);
+  ForceDirs(levels[3], Recorder());
 
   std::vector<std::string> expected;
   for (const std::wstring& level : levels) {
     expected.push_back("Made Dir: " + WideToUtf8(level));
     EXPECT_TRUE(DirExists(level)) << Narrow(level);
   }
-  EXPECT_EQ(LoggedLines(), expected);
-  EXPECT_NE(expected[1].find("Mod\xC3\xA8les"), std::string::npos);  // UTF-8 in the log
+  EXPECT_EQ(reported_, expected);
 
-  // Nothing is logged for folders that exist; only the new level of a longer path is.
-  InstallLog->Clear();
-  ForceDirs(levels[3]);
-  ForceDirs(levels[0]);
-  EXPECT_TRUE(LoggedLines().empty());
-  ForceDirs(folder_ + L"A\\E\\");
-  EXPECT_EQ(LoggedLines(), std::vector<std::string>{"Made Dir: " + WideToUtf8(folder_ + L"A\\E\\")});
+  // Nothing is reported for folders that exist; only the new level of a longer path is.
+  reported_.clear();
+  ForceDirs(levels[3], Recorder());
+  ForceDirs(levels[0], Recorder());
+  EXPECT_TRUE(reported_.empty());
+  ForceDirs(folder_ + L"A\\E\\", Recorder());
+  EXPECT_EQ(reported_, std::vector<std::string>{"Made Dir: " + WideToUtf8(folder_ + L"A\\E\\")});
 }
 
-TEST_F(PathHelpersForceDirsTest, LogsEachLevelAsGiven) {
-  // Without a final backslash the deepest level is logged as given; its parents end in one.
-  ForceDirs(folder_ + L"X\\Y");
-  EXPECT_EQ(LoggedLines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(folder_ + L"X\\"),
-                                                     "Made Dir: " + WideToUtf8(folder_ + L"X\\Y")}));
+TEST_F(PathHelpersForceDirsTest, ReportsEachLevelAsGiven) {
+  // Without a final backslash the deepest level is reported as given; its parents end in one.
+  ForceDirs(folder_ + L"X\\Y", Recorder());
+  EXPECT_EQ(reported_, (std::vector<std::string>{"Made Dir: " + WideToUtf8(folder_ + L"X\\"),
+                                                 "Made Dir: " + WideToUtf8(folder_ + L"X\\Y")}));
   EXPECT_TRUE(DirExists(folder_ + L"X\\Y"));
 }
 
-TEST_F(PathHelpersForceDirsTest, LogsFoldersItCouldNotCreate) {
-  // A file stands where a folder should be: neither level can be created, both are logged.
+TEST_F(PathHelpersForceDirsTest, ReportsFoldersItCouldNotCreate) {
+  // A file stands where a folder should be: neither level can be created, both are reported.
   WriteFileForTest(folder_ + L"bloque", "x");
-  ForceDirs(folder_ + L"bloque\\Sous\\");
-  EXPECT_EQ(LoggedLines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(folder_ + L"bloque\\"),
-                                                     "Made Dir: " + WideToUtf8(folder_ + L"bloque\\Sous\\")}));
+  ForceDirs(folder_ + L"bloque\\Sous\\", Recorder());
+  EXPECT_EQ(reported_, (std::vector<std::string>{"Made Dir: " + WideToUtf8(folder_ + L"bloque\\"),
+                                                 "Made Dir: " + WideToUtf8(folder_ + L"bloque\\Sous\\")}));
   EXPECT_FALSE(DirExists(folder_ + L"bloque\\Sous\\"));
 }
 
-TEST_F(PathHelpersForceDirsTest, CreatesWithoutLoggingWhileSuppressedAndIgnoresAnEmptyPath) {
-  SuppressLog();
+TEST_F(PathHelpersForceDirsTest, CreatesWithNobodyToTellAndIgnoresAnEmptyPath) {
   ForceDirs(folder_ + L"Mod\u00E8les\\Courrier\\");
-  ResumeLog();
   EXPECT_TRUE(DirExists(folder_ + L"Mod\u00E8les\\Courrier\\"));
-  EXPECT_TRUE(LoggedLines().empty());
 
-  ForceDirs(L"");
-  EXPECT_TRUE(LoggedLines().empty());
-}
-
-// --- File dates ---
-
-// Sets a file's last-write time to the given UTC moment.
-void SetLastWriteTime(const std::wstring& path, const SYSTEMTIME& utc) {
-  FILETIME time;
-  ASSERT_TRUE(SystemTimeToFileTime(&utc, &time));
-  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
-  CloseHandle(file);
-}
-
-// The UTC moment in local time, as Windows converts file times.
-SYSTEMTIME LocalFields(const SYSTEMTIME& utc) {
-  FILETIME time;
-  FILETIME local;
-  SYSTEMTIME fields = {};
-  SystemTimeToFileTime(&utc, &time);
-  FileTimeToLocalFileTime(&time, &local);
-  FileTimeToSystemTime(&local, &fields);
-  return fields;
+  ForceDirs(L"", Recorder());
+  EXPECT_TRUE(reported_.empty());
 }
 
 class PathHelpersFileTest : public testing::Test {
@@ -290,46 +251,6 @@ class PathHelpersFileTest : public testing::Test {
   void SetUp() override { folder_ = FreshTestFolder(); }
   std::wstring folder_;
 };
-
-TEST_F(PathHelpersFileTest, GetFileDateOfAMissingFileIsTheCurrentLocalTime) {
-  const TDateTime before = LocalNow();
-  const TDateTime date = GetFileDate(folder_ + L"absent.txt");
-  const TDateTime after = LocalNow();
-  EXPECT_LE(before, date);
-  EXPECT_LE(date, after);
-  EXPECT_GT(GetFileDate(folder_ + L"absent\\absent.txt"), 45000.0);  // a missing folder too
-}
-
-TEST_F(PathHelpersFileTest, GetFileDateIsTheLastWriteTimeInLocalTime) {
-  const struct {
-    SYSTEMTIME utc;  // year, month, day of week, day, hour, minute, second, milliseconds
-    bool dosRange;   // DOS dates hold it: seconds go down to an even number
-  } cases[] = {
-      {{2021, 6, 0, 15, 10, 20, 31, 750}, true},
-      {{2025, 12, 0, 3, 9, 0, 32, 0}, true},
-      {{1999, 12, 0, 31, 21, 59, 59, 999}, true},
-      {{1980, 6, 0, 1, 12, 0, 1, 0}, true},
-      {{2107, 6, 0, 1, 12, 0, 1, 0}, true},
-      {{1975, 3, 0, 10, 14, 15, 17, 500}, false},  // before DOS dates: whole seconds kept
-      {{1950, 7, 0, 14, 8, 30, 45, 0}, false},
-      {{2150, 1, 0, 1, 12, 0, 1, 250}, false},  // after DOS dates
-  };
-  const std::wstring path = folder_ + L"dat\u00E9.rtf";
-  WriteFileForTest(path, "{\\rtf1}");
-  for (const auto& c : cases) {
-    SetLastWriteTime(path, c.utc);
-    const SYSTEMTIME local = LocalFields(c.utc);
-    const int second = c.dosRange ? local.wSecond & ~1 : local.wSecond;
-    const TDateTime expected =
-        EncodeDateTime({local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, second, 0});
-    const TDateTime date = GetFileDate(path);
-    // Compared to the last bit: a payload time stamp of the same moment must equal it.
-    EXPECT_EQ(date, expected) << c.utc.wYear << "-" << c.utc.wMonth << "-" << c.utc.wDay << " " << c.utc.wHour
-                              << ":" << c.utc.wMinute << ":" << c.utc.wSecond;
-    EXPECT_EQ(DecodeDateTime(date).Second, second);
-    EXPECT_EQ(DecodeDateTime(date).Year, local.wYear);
-  }
-}
 
 // --- Whole-file writes ---
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/setup_state.h"
 #include "tests/support/test_folder.h"
 
 namespace {
@@ -73,16 +72,10 @@ std::vector<std::wstring> ValueNames(HKEY root, const char* key) {
 // A REG_SZ value's expected bytes: UTF-16 with the terminating zero.
 std::wstring WithZero(const std::wstring& text) { return text + L'\0'; }
 
-class SettingsTest : public SetupStateTest {
+class SettingsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    SetupStateTest::SetUp();
-    RemoveKeys();
-  }
-  void TearDown() override {
-    RemoveKeys();
-    SetupStateTest::TearDown();
-  }
+  void SetUp() override { RemoveKeys(); }
+  void TearDown() override { RemoveKeys(); }
 
   static void RemoveKeys() {
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
@@ -115,7 +108,7 @@ class SettingsTest : public SetupStateTest {
   }
 };
 
-// All three boxes unticked: what LoadSettings must tick again where nothing is stored.
+// All three boxes unticked.
 constexpr TSetupChoices kNoneTicked{false, false, false};
 
 void ExpectChoices(const TSetupChoices& actual, const TSetupChoices& expected) {
@@ -126,23 +119,21 @@ void ExpectChoices(const TSetupChoices& actual, const TSetupChoices& expected) {
 
 // ---- Reading ----
 
-TEST_F(SettingsTest, FirstInstallationTicksEverythingAndKeepsTheDestination) {
-  DestDir = L"C:\\Left alone";
-  TSetupChoices choices = kNoneTicked;
-  EXPECT_FALSE(LoadSettings(choices));
-  ExpectChoices(choices, TSetupChoices{true, true, true});
-  EXPECT_EQ(DestDir, L"C:\\Left alone");
+TEST_F(SettingsTest, FirstInstallationTicksEverythingAndRemembersNoDestination) {
+  const TStoredSettings stored = LoadSettings();
+  EXPECT_FALSE(stored.Found);
+  ExpectChoices(stored.Choices, TSetupChoices{true, true, true});
+  EXPECT_EQ(stored.Destination, L"");
   // Reading never creates the key, so the next run is still a first installation.
   EXPECT_FALSE(KeyExistsForTest(HKEY_CURRENT_USER, kSettingsKey));
 }
 
 TEST_F(SettingsTest, AnEmptySettingsKeyMeansAnUpdateWithEverythingTicked) {
   RegCloseKey(CreateSettingsKey());
-  DestDir = L"C:\\Left alone";
-  TSetupChoices choices = kNoneTicked;
-  EXPECT_TRUE(LoadSettings(choices));
-  ExpectChoices(choices, TSetupChoices{true, true, true});
-  EXPECT_EQ(DestDir, L"C:\\Left alone");
+  const TStoredSettings stored = LoadSettings();
+  EXPECT_TRUE(stored.Found);
+  ExpectChoices(stored.Choices, TSetupChoices{true, true, true});
+  EXPECT_EQ(stored.Destination, L"");
 }
 
 TEST_F(SettingsTest, EachStoredFlagSetsItsOwnBox) {
@@ -163,9 +154,9 @@ TEST_F(SettingsTest, EachStoredFlagSetsItsOwnBox) {
     SCOPED_TRACE(testing::Message() << c.name << " = " << c.stored);
     RemoveKeys();
     StoreNumber(c.name, c.stored);
-    TSetupChoices choices = kNoneTicked;
-    EXPECT_TRUE(LoadSettings(choices));
-    ExpectChoices(choices, c.expected);
+    const TStoredSettings stored = LoadSettings();
+    EXPECT_TRUE(stored.Found);
+    ExpectChoices(stored.Choices, c.expected);
   }
 }
 
@@ -173,9 +164,7 @@ TEST_F(SettingsTest, AllFlagsStoredAsZeroUntickEveryBox) {
   StoreNumber("INSTALLTOALL", 0);
   StoreNumber("DSKSHORTCUT", 0);
   StoreNumber("LAUNCH", 0);
-  TSetupChoices choices;
-  EXPECT_TRUE(LoadSettings(choices));
-  ExpectChoices(choices, kNoneTicked);
+  ExpectChoices(LoadSettings().Choices, kNoneTicked);
 }
 
 TEST_F(SettingsTest, TheRememberedDestinationIsReadEvenWhenTheFolderIsGone) {
@@ -183,25 +172,13 @@ TEST_F(SettingsTest, TheRememberedDestinationIsReadEvenWhenTheFolderIsGone) {
   const std::wstring gone = L"C:\\Dossier disparu \u00e9t\u00e9\\Corvelle";
   ASSERT_EQ(GetFileAttributesW(gone.c_str()), INVALID_FILE_ATTRIBUTES);
   StoreText(L"MAINDIR", gone);
-  DestDir = L"C:\\Replaced";
-  TSetupChoices choices;
-  EXPECT_TRUE(LoadSettings(choices));
-  EXPECT_EQ(DestDir, gone);
-}
-
-TEST_F(SettingsTest, AnEmptyRememberedDestinationEmptiesTheDestination) {
-  StoreText(L"MAINDIR", L"");
-  DestDir = L"C:\\Replaced";
-  TSetupChoices choices;
-  EXPECT_TRUE(LoadSettings(choices));
-  EXPECT_EQ(DestDir, L"");
+  EXPECT_EQ(LoadSettings().Destination, gone);
 }
 
 // ---- Writing ----
 
 TEST_F(SettingsTest, ANormalInstallationStoresTheChoicesAndRegistersTheUninstaller) {
-  DestDir = L"C:\\Program Files\\Corvelle";
-  SaveSettings(TSetupChoices{false, true, false});
+  SaveSettings(L"C:\\Program Files\\Corvelle", TSetupChoices{false, true, false}, TInstallKind::kNormal);
 
   const struct {
     HKEY root;
@@ -242,19 +219,18 @@ TEST_F(SettingsTest, ANormalInstallationStoresTheChoicesAndRegistersTheUninstall
 }
 
 TEST_F(SettingsTest, PathsWithLettersBeyondAsciiReachTheRegistryIntact) {
-  DestDir = L"C:\\Programmes\\\u00c9diteur \u0153uvres \u20ac";
-  SaveSettings(TSetupChoices{});
-  EXPECT_EQ(Stored(HKEY_CURRENT_USER, kSettingsKey, L"MAINDIR").Text(), WithZero(DestDir));
-  EXPECT_EQ(Stored(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayIcon").Text(), WithZero(DestDir + L"\\cwp.exe"));
+  const std::wstring destination = L"C:\\Programmes\\\u00c9diteur \u0153uvres \u20ac";
+  SaveSettings(destination, TSetupChoices{}, TInstallKind::kNormal);
+  EXPECT_EQ(Stored(HKEY_CURRENT_USER, kSettingsKey, L"MAINDIR").Text(), WithZero(destination));
+  EXPECT_EQ(Stored(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayIcon").Text(), WithZero(destination + L"\\cwp.exe"));
   EXPECT_EQ(Stored(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString").Text(),
-            WithZero(L"\"" + DestDir + L"\\cwp.exe\" -ui"));
+            WithZero(L"\"" + destination + L"\\cwp.exe\" -ui"));
 }
 
 TEST_F(SettingsTest, APortableCopyStoresTheChoicesButRegistersNoUninstaller) {
-  PortableChosen = true;
-  DestDir = L"E:\\Corvelle portable";
-  SaveSettings(TSetupChoices{true, false, true});
-  EXPECT_EQ(Stored(HKEY_CURRENT_USER, kSettingsKey, L"MAINDIR").Text(), WithZero(DestDir));
+  const std::wstring destination = L"E:\\Corvelle portable";
+  SaveSettings(destination, TSetupChoices{true, false, true}, TInstallKind::kPortable);
+  EXPECT_EQ(Stored(HKEY_CURRENT_USER, kSettingsKey, L"MAINDIR").Text(), WithZero(destination));
   EXPECT_EQ(Stored(HKEY_CURRENT_USER, kSettingsKey, L"DSKSHORTCUT").Number(), 0u);
   EXPECT_FALSE(KeyExistsForTest(HKEY_LOCAL_MACHINE, kUninstallKey));
 }
@@ -265,14 +241,12 @@ TEST_F(SettingsTest, SavedChoicesComeBackOnTheNextRun) {
     const TSetupChoices saved{(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0};
     const std::wstring destination = L"D:\\Corvelle \u00e9dition " + std::to_wstring(mask);
     SCOPED_TRACE(testing::Message() << "choices " << mask);
-    DestDir = destination;
-    SaveSettings(saved);
+    SaveSettings(destination, saved, TInstallKind::kNormal);
 
-    DestDir = L"C:\\Other";
-    TSetupChoices loaded{!saved.InstallForAllUsers, !saved.DesktopShortcut, !saved.LaunchAtEnd};
-    EXPECT_TRUE(LoadSettings(loaded));
-    ExpectChoices(loaded, saved);
-    EXPECT_EQ(DestDir, destination);
+    const TStoredSettings loaded = LoadSettings();
+    EXPECT_TRUE(loaded.Found);
+    ExpectChoices(loaded.Choices, saved);
+    EXPECT_EQ(loaded.Destination, destination);
   }
 }
 

@@ -1,5 +1,5 @@
 // Shortcuts: shell links written and read back through the shell under Wine, the scope and
-// desktop choices, removal of the other scope's shortcut, and the installation log.
+// desktop choices, removal of the other scope's shortcut, and what is reported for the log.
 #include "system/shortcuts.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/setup_state.h"
-#include "install/install_log.h"
 #include "system/path_helpers.h"
 #include "tests/support/test_folder.h"
 #include "texts/ui_texts.h"
-#include "toolkit/string_list.h"
 #include "toolkit/utf_text.h"
 
 namespace {
@@ -67,20 +64,9 @@ std::string ReadBytes(const std::wstring& path) {
   return ReadWholeFileForTest(path, bytes) ? bytes : std::string();
 }
 
-// The "File Copy: " lines of the installation log, in their order.
-TLines FileCopyLines() {
-  TLines lines;
-  if (InstallLog == nullptr) return lines;
-  for (const std::string& line : InstallLog->Lines()) {
-    if (line.starts_with("File Copy: ")) lines.push_back(line);
-  }
-  return lines;
-}
-
-class ShortcutsTest : public SetupStateTest {
+class ShortcutsTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetupStateTest::SetUp();
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     oleInitialised_ = true;
     folder_ = FreshTestFolder();
@@ -90,33 +76,42 @@ class ShortcutsTest : public SetupStateTest {
     commonPrograms_ = GetSpecialFolder(kCsidlCommonPrograms);
     userDesktop_ = GetSpecialFolder(kCsidlDesktopDirectory);
     commonDesktop_ = GetSpecialFolder(kCsidlCommonDesktopDirectory);
-    // The prefix may not have made every shortcut folder yet; they are made here, unlogged, so
-    // that each test starts from folders that exist.
-    SuppressLog();
+    // The prefix may not have made every shortcut folder yet; they are made here, so that each
+    // test starts from folders that exist.
     for (const std::wstring* place : {&userPrograms_, &commonPrograms_, &userDesktop_, &commonDesktop_}) {
       if (!place->empty()) ForceDirs(*place);
     }
-    ResumeLog();
     for (const std::wstring* place : {&userPrograms_, &commonPrograms_, &userDesktop_, &commonDesktop_}) {
       ASSERT_FALSE(place->empty());
     }
     RemoveAllShortcuts();
-
-    // A normal installation whose log is open, without reading any Install.log.
-    PortableChosen = true;
-    OpenInstallLog();
-    PortableChosen = false;
   }
   void TearDown() override {
     RemoveAllShortcuts();
-    SetupStateTest::TearDown();
     if (oleInitialised_) OleUninitialize();
+  }
+
+  // Records what the shortcuts report as the installation log would: "Made Dir: " for a folder,
+  // "File Copy: " for a link.
+  TMadeCallback Recorder() {
+    return [this](TMadeKind kind, const std::wstring& path) {
+      reported_.push_back((kind == TMadeKind::kFolder ? "Made Dir: " : "File Copy: ") + WideToUtf8(path));
+    };
+  }
+
+  // The reported links, in their order.
+  TLines FileCopyLines() const {
+    TLines lines;
+    for (const std::string& line : reported_) {
+      if (line.starts_with("File Copy: ")) lines.push_back(line);
+    }
+    return lines;
   }
 
   // A destination holding the word processor, as the installation leaves it before the
   // shortcuts are made.
   void UseDestination(const std::wstring& destination) {
-    DestDir = destination;
+    destination_ = destination;
     CreateDirectoryW(destination.c_str(), nullptr);
     WriteFileForTest(destination + L"\\cwp.exe", "MZ");
   }
@@ -134,13 +129,15 @@ class ShortcutsTest : public SetupStateTest {
     SCOPED_TRACE(WideToUtf8(path));
     ASSERT_TRUE(Exists(path));
     const TShortcutFields fields = ReadShortcut(path);
-    EXPECT_TRUE(SameText(fields.Target, DestDir + L"\\cwp.exe")) << WideToUtf8(fields.Target);
-    EXPECT_EQ(fields.WorkingFolder, DestDir);
+    EXPECT_TRUE(SameText(fields.Target, destination_ + L"\\cwp.exe")) << WideToUtf8(fields.Target);
+    EXPECT_EQ(fields.WorkingFolder, destination_);
     EXPECT_EQ(fields.Description, Utf8ToWide(ProductDescription[CurrentLanguage]));
   }
 
   bool oleInitialised_ = false;
-  std::wstring folder_;  // ends in a backslash
+  std::wstring folder_;       // ends in a backslash
+  std::wstring destination_;  // holds the word processor
+  TLines reported_;
   std::wstring userPrograms_, commonPrograms_, userDesktop_, commonDesktop_;
 };
 
@@ -159,11 +156,9 @@ TEST_F(ShortcutsTest, ScopeAndDesktopChoicesDecideWhereShortcutsAre) {
     for (const std::wstring* place : {&userPrograms_, &commonPrograms_, &userDesktop_, &commonDesktop_}) {
       WriteFileForTest(Link(*place), kEarlierShortcut);
     }
-    PortableChosen = true;
-    OpenInstallLog();
-    PortableChosen = false;
+    reported_.clear();
 
-    CreateShortcuts(c.allUsers, c.desktop);
+    CreateShortcuts(destination_, {c.allUsers, c.desktop}, Recorder());
 
     const std::wstring ownPrograms = c.allUsers ? commonPrograms_ : userPrograms_;
     const std::wstring ownDesktop = c.allUsers ? commonDesktop_ : userDesktop_;
@@ -183,11 +178,12 @@ TEST_F(ShortcutsTest, ScopeAndDesktopChoicesDecideWhereShortcutsAre) {
   }
 }
 
-// Installing again, into another folder, replaces the shortcuts; the log keeps one line each.
+// Installing again, into another folder, replaces the shortcuts.
 TEST_F(ShortcutsTest, InstallingAgainReplacesTheShortcuts) {
-  CreateShortcuts(false, true);
+  CreateShortcuts(destination_, {false, true}, Recorder());
   UseDestination(folder_ + L"Ailleurs");
-  CreateShortcuts(false, true);
+  reported_.clear();
+  CreateShortcuts(destination_, {false, true}, Recorder());
 
   ExpectShortcutToDestination(Link(userPrograms_));
   ExpectShortcutToDestination(Link(userDesktop_));
@@ -195,39 +191,38 @@ TEST_F(ShortcutsTest, InstallingAgainReplacesTheShortcuts) {
             (TLines{"File Copy: " + WideToUtf8(Link(userPrograms_)), "File Copy: " + WideToUtf8(Link(userDesktop_))}));
 }
 
-// A shortcut into folders that do not exist yet: they are made and logged, parents first, then
-// the shortcut itself, its accented name kept in UTF-8.
-TEST_F(ShortcutsTest, CreateShortcutMakesItsFolderAndLogsIt) {
+// A shortcut into folders that do not exist yet: they are made and reported, parents first,
+// then the shortcut itself, its accented name kept.
+TEST_F(ShortcutsTest, CreateShortcutMakesItsFolderAndReportsIt) {
   const std::wstring outer = folder_ + L"Raccourcis\\";
   const std::wstring inner = outer + L"Menu \u00E9t\u00E9\\";
   const std::wstring link = inner + L"Lettre \u00E9crite.lnk";
   const std::wstring target = folder_ + L"Corvelle\\cwp.exe";
 
-  CreateShortcut(link, target, folder_ + L"Corvelle", L"Une description \u00E0 lire");
+  CreateShortcut(link, target, folder_ + L"Corvelle", L"Une description \u00E0 lire", Recorder());
 
   const TShortcutFields fields = ReadShortcut(link);
   EXPECT_TRUE(SameText(fields.Target, target)) << WideToUtf8(fields.Target);
   EXPECT_EQ(fields.WorkingFolder, folder_ + L"Corvelle");
   EXPECT_EQ(fields.Description, L"Une description \u00E0 lire");
-  ASSERT_NE(InstallLog, nullptr);
-  EXPECT_EQ(InstallLog->Lines(), (TLines{"Made Dir: " + WideToUtf8(outer), "Made Dir: " + WideToUtf8(inner),
-                                         "File Copy: " + WideToUtf8(link)}));
-  EXPECT_EQ(InstallLog->Lines().back(), "File Copy: " + WideToUtf8(folder_) +
-                                            "Raccourcis\\Menu \xC3\xA9t\xC3\xA9\\Lettre \xC3\xA9" "crite.lnk");
+  EXPECT_EQ(reported_, (TLines{"Made Dir: " + WideToUtf8(outer), "Made Dir: " + WideToUtf8(inner),
+                               "File Copy: " + WideToUtf8(link)}));
+  EXPECT_EQ(reported_.back(), "File Copy: " + WideToUtf8(folder_) +
+                                  "Raccourcis\\Menu \xC3\xA9t\xC3\xA9\\Lettre \xC3\xA9" "crite.lnk");
 }
 
 // Without COM on the calling thread the shell gives no link object: no shortcut can exist, so
-// neither its folder nor a log line is made.
+// neither its folder is made nor anything reported.
 TEST_F(ShortcutsTest, NoShellLinkObjectMakesNothing) {
   const std::wstring inner = folder_ + L"Raccourcis\\";
   const std::wstring link = inner + kLinkName;
 
-  std::thread withoutCom([&] { CreateShortcut(link, DestDir + L"\\cwp.exe", DestDir, L"description"); });
+  std::thread withoutCom(
+      [&] { CreateShortcut(link, destination_ + L"\\cwp.exe", destination_, L"description", Recorder()); });
   withoutCom.join();
 
   EXPECT_FALSE(Exists(inner));
-  ASSERT_NE(InstallLog, nullptr);
-  EXPECT_TRUE(InstallLog->Empty());
+  EXPECT_TRUE(reported_.empty());
 }
 
 }  // namespace

@@ -46,10 +46,11 @@ TEST(MessageBoxTest, ButtonSetsAreBitSets) {
 TEST(MessageBoxTest, AnswerReducesWhatWindowsReturned) {
   const struct {
     int returned;
-    std::int32_t answer;
+    TMessageResult answer;
   } cases[] = {
-      {IDABORT, 3}, {IDRETRY, 4}, {IDIGNORE, 5}, {IDYES, 6}, {IDNO, 7},
-      {IDOK, 1},    {IDCANCEL, 1}, {0, 1},       {IDCLOSE, 1}, {IDTRYAGAIN, 1},
+      {IDABORT, kResultAbort}, {IDRETRY, kResultRetry}, {IDIGNORE, kResultIgnore}, {IDYES, kResultYes},
+      {IDNO, kResultNo},       {IDOK, kResultOK},       {IDCANCEL, kResultOK},     {0, kResultOK},
+      {IDCLOSE, kResultOK},    {IDTRYAGAIN, kResultOK},
   };
   for (const auto& c : cases) EXPECT_EQ(MessageBoxResult(c.returned), c.answer) << c.returned;
 }
@@ -58,12 +59,15 @@ TEST(MessageBoxTest, BoxesHaveNoOwnerBeforeTheApplicationExists) {
   EXPECT_EQ(ApplicationOwnerWindow(), nullptr);
 }
 
-class MessageAnswererTest : public SetupStateTest {};
+class MessageAnswererTest : public testing::Test {
+ protected:
+  void TearDown() override { SetMessageAnswerer(nullptr); }
+};
 
 TEST_F(MessageAnswererTest, AnAnswererStandsInForThePerson) {
   std::string asked;
   TMessageButtons offered;
-  SetMessageAnswerer([&](std::string_view text, TMessageKind kind, TMessageButtons buttons) {
+  SetMessageAnswerer([&](std::string_view text, TMessageKind kind, TMessageButtons buttons) -> TMessageResult {
     asked = std::string(text);
     offered = buttons;
     return kind == mkError ? kResultIgnore : kResultYes;

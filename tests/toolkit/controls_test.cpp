@@ -192,6 +192,25 @@ TEST(CheckBoxClick, TogglesThenRunsOnClick) {
   EXPECT_EQ(seen.size(), 2u);
 }
 
+// Whoever keeps a copy of the choice hears of every change, by the program or by a click,
+// before OnClick runs, and of nothing else.
+TEST(CheckBoxChange, OnChangeFollowsEveryChangeOfTheState) {
+  TCheckBox box("PortBx");
+  std::vector<std::string> events;
+  box.OnChange = [&](TControl* sender) {
+    EXPECT_EQ(sender, &box);
+    events.push_back(box.Checked() ? "ticked" : "cleared");
+  };
+  box.OnClick = [&](TControl*) { events.push_back("click"); };
+  box.SetChecked(true);
+  box.SetChecked(true);  // no change
+  box.Click();
+  box.SetEnabled(false);
+  box.Click();  // a disabled box cannot be clicked
+  box.SetChecked(false);
+  EXPECT_EQ(events, (std::vector<std::string>{"ticked", "cleared", "click"}));
+}
+
 TEST(CheckBoxClick, DoesNothingOnADisabledOrHiddenBox) {
   for (const bool hide : {false, true}) {
     TCheckBox box("PortBx");

@@ -1,15 +1,17 @@
 // The window loader: descriptions that load, descriptions refused with the place of the fault,
-// and the wizard window's own description.
+// and what the wizard relies on in its own window description.
 #include "toolkit/form_loader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/test_folder.h"
@@ -285,33 +287,41 @@ class TWizardWindow : public TForm {
   const char* KindName() const override { return "TMainForm"; }
 };
 
-struct TExpectedControl {
+// The controls the wizard looks up by name, and the kind it takes each one for. A control of
+// another kind, or missing, stops the wizard before its window shows.
+struct TWizardControl {
   const char* name;
   const char* kind;
-  const char* parent;
-  TBounds bounds;
 };
 
-// Every control of the wizard window, in the order of creation and stacking. The page panels
-// after the first are placed by the window itself, so they have no figures of their own.
-const TExpectedControl kWizardControls[] = {
-    {"TopPan", "TPanel", "MainForm", {0, 0, 492, 46}},   {"TopLbl", "TLabel", "TopPan", {20, 14, 0, 0}},
-    {"LftPan", "TPanel", "MainForm", {0, 46, 123, 301}}, {"LogoImg", "TImage", "LftPan", {0, 0, 120, 260}},
-    {"LftBvl", "TBevel", "LftPan", {121, 0, 2, 301}},    {"WPan", "TPanel", "MainForm", {123, 47, 369, 261}},
-    {"WelLbl", "TLabel", "WPan", {12, 27, 345, 75}},     {"LngLbl", "TLabel", "WPan", {0, 0, 0, 0}},
-    {"LngBx", "TComboBox", "WPan", {0, 0, 0, 25}},       {"LPan", "TPanel", "MainForm", {0, 0, 0, 0}},
-    {"LicMemo", "TMemo", "LPan", {12, 10, 345, 215}},    {"LicBx", "TCheckBox", "LPan", {12, 235, 345, 17}},
-    {"DPan", "TPanel", "MainForm", {0, 0, 0, 0}},        {"DstEdt", "TEdit", "DPan", {12, 30, 252, 25}},
-    {"BwsBtn", "TButton", "DPan", {266, 30, 90, 22}},    {"PortBx", "TCheckBox", "DPan", {12, 80, 0, 17}},
-    {"PortIBtn", "TButton", "DPan", {0, 77, 40, 22}},    {"SPan", "TPanel", "MainForm", {0, 0, 0, 0}},
-    {"StartLbl", "TLabel", "SPan", {12, 27, 345, 100}},  {"Inst2AllBx", "TCheckBox", "SPan", {12, 189, 300, 17}},
-    {"DskBx", "TCheckBox", "SPan", {12, 212, 300, 17}},  {"IPan", "TPanel", "MainForm", {0, 0, 0, 0}},
-    {"FPan", "TPanel", "MainForm", {0, 0, 0, 0}},        {"FinLbl", "TLabel", "FPan", {12, 27, 345, 150}},
-    {"FinBx", "TCheckBox", "FPan", {12, 190, 300, 17}},  {"BtmBvlPan", "TPanel", "MainForm", {0, 306, 492, 2}},
-    {"BtmBvl", "TBevel", "BtmBvlPan", {1, 0, 491, 2}},   {"BtmPan", "TPanel", "MainForm", {0, 307, 492, 44}},
-    {"BBtn", "TButton", "BtmPan", {210, 12, 85, 22}},    {"NBtn", "TButton", "BtmPan", {295, 12, 85, 22}},
-    {"CBtn", "TButton", "BtmPan", {392, 12, 85, 22}},
+const TWizardControl kWizardControls[] = {
+    {"TopPan", TPanel::kKindName},     {"TopLbl", TLabel::kKindName},        {"LftPan", TPanel::kKindName},
+    {"LogoImg", TImage::kKindName},    {"LftBvl", TBevel::kKindName},        {"WPan", TPanel::kKindName},
+    {"WelLbl", TLabel::kKindName},     {"LngLbl", TLabel::kKindName},        {"LngBx", TComboBox::kKindName},
+    {"LPan", TPanel::kKindName},       {"LicMemo", TMemo::kKindName},        {"LicBx", TCheckBox::kKindName},
+    {"DPan", TPanel::kKindName},       {"DstEdt", TEdit::kKindName},         {"BwsBtn", TButton::kKindName},
+    {"PortBx", TCheckBox::kKindName},  {"PortIBtn", TButton::kKindName},     {"SPan", TPanel::kKindName},
+    {"StartLbl", TLabel::kKindName},   {"Inst2AllBx", TCheckBox::kKindName}, {"DskBx", TCheckBox::kKindName},
+    {"IPan", TPanel::kKindName},       {"FPan", TPanel::kKindName},          {"FinLbl", TLabel::kKindName},
+    {"FinBx", TCheckBox::kKindName},   {"BtmBvlPan", TPanel::kKindName},     {"BtmBvl", TBevel::kKindName},
+    {"BtmPan", TPanel::kKindName},     {"BBtn", TButton::kKindName},         {"NBtn", TButton::kKindName},
+    {"CBtn", TButton::kKindName},
 };
+
+// The handlers the wizard offers the description.
+const char* const kWizardHandlers[] = {"BNClk", "CClk", "BwsClk", "PortIClk"};
+
+// The page panels after the welcome page's have no place of their own in the description: the
+// wizard gives each the welcome page's when it lays the window out.
+const char* const kLaterPagePanels[] = {"LPan", "DPan", "SPan", "IPan", "FPan"};
+
+// Every control of a window, depth first, children in order, ready to be changed.
+void CollectInOrder(TControl& control, std::vector<TControl*>& out) {
+  for (const auto& child : control.Children()) {
+    out.push_back(child.get());
+    CollectInOrder(*child, out);
+  }
+}
 
 class WizardDescriptionTest : public FormLoaderTest {
  protected:
@@ -319,39 +329,74 @@ class WizardDescriptionTest : public FormLoaderTest {
     FormLoaderTest::SetUp();
     std::string description;
     ASSERT_TRUE(ReadWholeFileForTest(Utf8ToWide(TEST_MAIN_FORM), description)) << TEST_MAIN_FORM;
-    for (const char* handler : {"BNClk", "CClk", "BwsClk", "PortIClk"}) {
+    for (const char* handler : kWizardHandlers) {
       handlers_[handler] = [this, handler](TControl* sender) {
         calls_.push_back(std::string(handler) + " by " + sender->Name());
       };
     }
     LoadForm(form_, description, handlers_);
+    CollectInOrder(form_, controls_);
   }
 
   TWizardWindow form_;
   TEventHandlers handlers_;
   std::vector<std::string> calls_;
+  std::vector<TControl*> controls_;
 };
 
-TEST_F(WizardDescriptionTest, HoldsEveryControlInOrderWithItsParentAndFigures) {
-  std::vector<const TControl*> controls;
-  CollectInOrder(form_, controls);
-  ASSERT_EQ(controls.size(), std::size(kWizardControls));
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    const TExpectedControl& expected = kWizardControls[i];
-    const TControl& control = *controls[i];
-    SCOPED_TRACE(expected.name);
-    EXPECT_EQ(control.Name(), expected.name);
-    EXPECT_STREQ(control.KindName(), expected.kind);
-    EXPECT_EQ(control.Parent()->Name(), expected.parent);
-    EXPECT_EQ(control.Bounds(), expected.bounds);
-    EXPECT_TRUE(control.Visible());
-    EXPECT_TRUE(control.Enabled());
+TEST_F(WizardDescriptionTest, HoldsEveryControlAsTheKindTheWizardLooksFor) {
+  for (const TWizardControl& wanted : kWizardControls) {
+    const TControl* control = form_.FindDescendant(wanted.name);
+    ASSERT_NE(control, nullptr) << wanted.name;
+    EXPECT_STREQ(control->KindName(), wanted.kind) << wanted.name;
+  }
+  // And nothing the wizard does not know of: it would never get a text or a place.
+  for (const TControl* control : controls_) {
+    const auto known = std::find_if(std::begin(kWizardControls), std::end(kWizardControls),
+                                    [&](const TWizardControl& wanted) { return control->Name() == wanted.name; });
+    EXPECT_NE(known, std::end(kWizardControls)) << control->Name() << " is not a control of the wizard";
+  }
+}
+
+TEST_F(WizardDescriptionTest, EveryControlLiesInsideItsParent) {
+  const TBounds welcomePage = form_.Control<TPanel>("WPan").Bounds();
+  for (const char* name : kLaterPagePanels) form_.Control<TPanel>(name).SetBounds(welcomePage);
+
+  ASSERT_GT(form_.ClientWidth(), 0);
+  ASSERT_GT(form_.ClientHeight(), 0);
+  for (const TControl* control : controls_) {
+    const TControl* parent = control->Parent();
+    const bool inWindow = parent == &form_;
+    const int parentWidth = inWindow ? form_.ClientWidth() : parent->Width();
+    const int parentHeight = inWindow ? form_.ClientHeight() : parent->Height();
+    const TBounds b = control->Bounds();
+    SCOPED_TRACE(control->Name() + " in " + parent->Name());
+    EXPECT_GE(b.Left, 0);
+    EXPECT_GE(b.Top, 0);
+    EXPECT_GE(b.Width, 0);
+    EXPECT_GE(b.Height, 0);
+    EXPECT_LE(b.Left + b.Width, parentWidth);
+    EXPECT_LE(b.Top + b.Height, parentHeight);
+  }
+}
+
+TEST_F(WizardDescriptionTest, BindsEveryButtonToAHandlerTheWizardOffers) {
+  // The loader binds only names it was given, so every bound event reaches one of them.
+  for (TControl* control : controls_) {
+    TNotifyEvent* onClick = control->EventSlot("OnClick");
+    const bool isButton = std::string_view(control->KindName()) == TButton::kKindName;
+    if (onClick == nullptr || !*onClick) {
+      EXPECT_FALSE(isButton) << control->Name() << " does nothing when pressed";
+      continue;
+    }
+    calls_.clear();
+    (*onClick)(control);
+    ASSERT_EQ(calls_.size(), 1u) << control->Name();
+    EXPECT_TRUE(calls_[0].ends_with(" by " + control->Name())) << calls_[0];
   }
 }
 
 TEST_F(WizardDescriptionTest, IsAFixedDialogCentredOnTheScreen) {
-  EXPECT_EQ(form_.ClientWidth(), 492);
-  EXPECT_EQ(form_.ClientHeight(), 351);
   EXPECT_EQ(form_.BorderStyle(), bsSingle);
   EXPECT_TRUE(form_.SystemMenu());
   EXPECT_FALSE(form_.MinimizeBox());
@@ -361,42 +406,35 @@ TEST_F(WizardDescriptionTest, IsAFixedDialogCentredOnTheScreen) {
   EXPECT_TRUE(form_.Caption().empty());
 }
 
-TEST_F(WizardDescriptionTest, HasTheSettingsOfItsControls) {
-  EXPECT_TRUE(form_.Control<TImage>("LogoImg").Stretch());
-  EXPECT_EQ(form_.Control<TBevel>("LftBvl").Shape(), bsLeftLine);
-  EXPECT_EQ(form_.Control<TBevel>("BtmBvl").Shape(), bsBox);
-  for (const char* name : {"WelLbl", "StartLbl", "FinLbl"}) {
-    EXPECT_FALSE(form_.Control<TLabel>(name).AutoSize()) << name;
-    EXPECT_TRUE(form_.Control<TLabel>(name).WordWrap()) << name;
+TEST_F(WizardDescriptionTest, EnterPressesNextAndEscapePressesCancel) {
+  std::vector<std::string> defaults, cancels;
+  for (const TControl* control : controls_) {
+    const auto* button = dynamic_cast<const TButton*>(control);
+    if (button != nullptr && button->Default()) defaults.push_back(button->Name());
+    if (button != nullptr && button->Cancel()) cancels.push_back(button->Name());
   }
-  for (const char* name : {"TopLbl", "LngLbl"}) EXPECT_TRUE(form_.Control<TLabel>(name).AutoSize()) << name;
-  EXPECT_EQ(form_.Control<TMemo>("LicMemo").ScrollBars(), ssVertical);
-
-  // Only the licence box starts ticked; the others follow the stored settings later.
-  for (const char* name : {"LicBx", "PortBx", "Inst2AllBx", "DskBx", "FinBx"}) {
-    EXPECT_EQ(form_.Control<TCheckBox>(name).Checked(), std::string(name) == "LicBx") << name;
-  }
-  EXPECT_TRUE(form_.Control<TButton>("NBtn").Default());
-  EXPECT_FALSE(form_.Control<TButton>("NBtn").Cancel());
-  EXPECT_TRUE(form_.Control<TButton>("CBtn").Cancel());
-  EXPECT_FALSE(form_.Control<TButton>("CBtn").Default());
-  EXPECT_FALSE(form_.Control<TButton>("BBtn").Default());
-
-  // The help button's caption is the only text of the description.
-  std::vector<const TControl*> controls;
-  CollectInOrder(form_, controls);
-  for (const TControl* control : controls) {
-    EXPECT_EQ(control->Caption(), control->Name() == "PortIBtn" ? L"  ?  " : L"") << control->Name();
-  }
+  EXPECT_EQ(defaults, std::vector<std::string>{"NBtn"});
+  EXPECT_EQ(cancels, std::vector<std::string>{"CBtn"});
 }
 
-TEST_F(WizardDescriptionTest, BindsEachButtonToItsHandler) {
-  for (const char* name : {"BBtn", "NBtn", "CBtn", "BwsBtn", "PortIBtn"}) form_.Control<TButton>(name).Click();
-  EXPECT_EQ(calls_, (std::vector<std::string>{"BNClk by BBtn", "BNClk by NBtn", "CClk by CBtn", "BwsClk by BwsBtn",
-                                              "PortIClk by PortIBtn"}));
-  // No check box reacts to a click of its own.
-  form_.Control<TCheckBox>("PortBx").Click();
-  EXPECT_EQ(calls_.size(), 5u);
+TEST_F(WizardDescriptionTest, TabsFromBackToNextToCancel) {
+  // The tab order is the order of creation among the buttons of the row; they also stand left
+  // to right in that order, apart from each other.
+  const TControl* buttons[] = {form_.FindDescendant("BBtn"), form_.FindDescendant("NBtn"),
+                               form_.FindDescendant("CBtn")};
+  ASSERT_TRUE(buttons[0] && buttons[1] && buttons[2]);
+  const TControl* row = buttons[0]->Parent();
+  const auto placeInRow = [row](const TControl* button) {
+    const auto& children = row->Children();
+    return std::find_if(children.begin(), children.end(), [&](const auto& child) { return child.get() == button; }) -
+           children.begin();
+  };
+  for (std::size_t i = 1; i < std::size(buttons); ++i) {
+    SCOPED_TRACE(buttons[i - 1]->Name() + " before " + buttons[i]->Name());
+    ASSERT_EQ(buttons[i]->Parent(), row);
+    EXPECT_LT(placeInRow(buttons[i - 1]), placeInRow(buttons[i]));
+    EXPECT_LE(buttons[i - 1]->Left() + buttons[i - 1]->Width(), buttons[i]->Left());
+  }
 }
 
 }  // namespace

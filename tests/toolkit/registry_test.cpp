@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -303,6 +304,95 @@ TEST_F(RegistryTest, IntegersReadFromOtherValueKinds) {
   EXPECT_EQ(registry.ReadInteger("EightBytes"), 0u);
   EXPECT_FALSE(registry.ReadBool("EightBytes"));
   EXPECT_EQ(registry.ReadInteger("Missing"), 0u);
+}
+
+// ---- The Windows code ----
+
+TEST_F(RegistryTest, LastErrorIsTheWindowsCodeOfTheLatestCall) {
+  const DWORD number = 7;
+  const DWORD64 wide = 1;
+  const std::wstring text = L"text";
+  StoreRawValue(HKEY_CURRENT_USER, key_, L"Number", REG_DWORD, BytesOf(&number, sizeof number));
+  StoreRawValue(HKEY_CURRENT_USER, key_, L"EightBytes", REG_QWORD, BytesOf(&wide, sizeof wide));
+  StoreRawValue(HKEY_CURRENT_USER, key_, L"Text", REG_SZ, BytesOf(text.c_str(), (text.size() + 1) * sizeof(wchar_t)));
+  StoreRawValue(HKEY_CURRENT_USER, key_, L"NoBytes", REG_SZ, {});
+  const std::string missingKey = key_ + "\\Missing";
+
+  enum class TKeyState { kNone, kOpen };
+  const struct {
+    const char* what;
+    TKeyState keyState;
+    std::function<void(TRegistry&)> call;
+    DWORD code;
+  } cases[] = {
+      {"opening a missing key", TKeyState::kNone, [&](TRegistry& r) { r.OpenKey(missingKey, false); },
+       ERROR_FILE_NOT_FOUND},
+      {"opening an existing key", TKeyState::kNone, [&](TRegistry& r) { r.OpenKey(key_, false); }, ERROR_SUCCESS},
+      {"creating a key", TKeyState::kNone, [&](TRegistry& r) { r.OpenKey(key_ + "\\New", true); }, ERROR_SUCCESS},
+      {"asking for a missing key", TKeyState::kOpen, [&](TRegistry& r) { r.KeyExists(missingKey); },
+       ERROR_FILE_NOT_FOUND},
+      {"asking for an existing key", TKeyState::kOpen, [&](TRegistry& r) { r.KeyExists(key_); }, ERROR_SUCCESS},
+
+      {"ValueExists without a key", TKeyState::kNone, [](TRegistry& r) { r.ValueExists("Number"); },
+       ERROR_INVALID_HANDLE},
+      {"ReadString without a key", TKeyState::kNone, [](TRegistry& r) { r.ReadString("Text"); }, ERROR_INVALID_HANDLE},
+      {"ReadInteger without a key", TKeyState::kNone, [](TRegistry& r) { r.ReadInteger("Number"); },
+       ERROR_INVALID_HANDLE},
+      {"ReadBool without a key", TKeyState::kNone, [](TRegistry& r) { r.ReadBool("Number"); }, ERROR_INVALID_HANDLE},
+      {"WriteString without a key", TKeyState::kNone, [](TRegistry& r) { r.WriteString("Text", L"x"); },
+       ERROR_INVALID_HANDLE},
+      {"WriteAnsiString without a key", TKeyState::kNone, [](TRegistry& r) { r.WriteAnsiString("Text", "x"); },
+       ERROR_INVALID_HANDLE},
+      {"WriteInteger without a key", TKeyState::kNone, [](TRegistry& r) { r.WriteInteger("Number", 1); },
+       ERROR_INVALID_HANDLE},
+      {"WriteBool without a key", TKeyState::kNone, [](TRegistry& r) { r.WriteBool("Number", true); },
+       ERROR_INVALID_HANDLE},
+
+      {"ValueExists of a missing value", TKeyState::kOpen, [](TRegistry& r) { r.ValueExists("Missing"); },
+       ERROR_FILE_NOT_FOUND},
+      {"ReadString of a missing value", TKeyState::kOpen, [](TRegistry& r) { r.ReadString("Missing"); },
+       ERROR_FILE_NOT_FOUND},
+      {"ReadInteger of a missing value", TKeyState::kOpen, [](TRegistry& r) { r.ReadInteger("Missing"); },
+       ERROR_FILE_NOT_FOUND},
+      {"ReadInteger of a number too long", TKeyState::kOpen, [](TRegistry& r) { r.ReadInteger("EightBytes"); },
+       ERROR_MORE_DATA},
+
+      {"ValueExists", TKeyState::kOpen, [](TRegistry& r) { r.ValueExists("Number"); }, ERROR_SUCCESS},
+      {"ReadString", TKeyState::kOpen, [](TRegistry& r) { r.ReadString("Text"); }, ERROR_SUCCESS},
+      {"ReadString of a value without bytes", TKeyState::kOpen, [](TRegistry& r) { r.ReadString("NoBytes"); },
+       ERROR_SUCCESS},
+      {"ReadInteger", TKeyState::kOpen, [](TRegistry& r) { r.ReadInteger("Number"); }, ERROR_SUCCESS},
+      {"ReadBool", TKeyState::kOpen, [](TRegistry& r) { r.ReadBool("Number"); }, ERROR_SUCCESS},
+      {"WriteString", TKeyState::kOpen, [](TRegistry& r) { r.WriteString("Written", L"x"); }, ERROR_SUCCESS},
+      {"WriteAnsiString", TKeyState::kOpen, [](TRegistry& r) { r.WriteAnsiString("Written", "x"); }, ERROR_SUCCESS},
+      {"WriteInteger", TKeyState::kOpen, [](TRegistry& r) { r.WriteInteger("Written", 1); }, ERROR_SUCCESS},
+      {"WriteBool", TKeyState::kOpen, [](TRegistry& r) { r.WriteBool("Written", false); }, ERROR_SUCCESS},
+  };
+
+  TRegistry registry;
+  EXPECT_EQ(registry.LastError(), static_cast<std::uint32_t>(ERROR_SUCCESS));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.keyState == TKeyState::kOpen) {
+      ASSERT_TRUE(registry.OpenKey(key_, false));
+    } else {
+      registry.CloseKey();
+    }
+    // A code other than the one expected first, so that a call which forgets to keep its own
+    // code shows.
+    registry.KeyExists(c.code == ERROR_SUCCESS ? missingKey : key_);
+    ASSERT_NE(registry.LastError(), static_cast<std::uint32_t>(c.code));
+
+    c.call(registry);
+    EXPECT_EQ(registry.LastError(), static_cast<std::uint32_t>(c.code));
+  }
+
+  // Closing the key and choosing a root ask Windows nothing and leave the code as it was.
+  ASSERT_TRUE(registry.OpenKey(key_, false));
+  registry.ValueExists("Missing");
+  registry.CloseKey();
+  registry.SetRootKey(HKEY_LOCAL_MACHINE);
+  EXPECT_EQ(registry.LastError(), static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// The installation's run-wide values: how the run was started, what the user chose, how it ends,
+// and the folders these choices decide.
+#include "install/installation.h"
+
+#include "install/install_log.h"
+#include "toolkit/utf_text.h"
+
+bool Silent = false;
+std::wstring DestDir;
+std::int32_t ExitCode = kExitFinished;
+bool PortableChosen = false;
+
+bool IsPortable() { return PortableChosen; }
+
+TInstallKind InstallKind() { return IsPortable() ? TInstallKind::kPortable : TInstallKind::kNormal; }
+
+std::wstring DestPath(std::string_view name) { return CombinePath(DestDir, name); }
+
+void LogMade(TMadeKind kind, const std::wstring& path) {
+  LogLine((kind == TMadeKind::kFolder ? "Made Dir: " : "File Copy: ") + WideToUtf8(path));
+}
+
+std::wstring GetDataFolder(TDataFolderKind kind) {
+  std::wstring folder = IsPortable() ? DestDir : DataFolderPath(kind);
+  if (folder.empty()) return folder;
+  IncludeBackslash(folder);
+  // The root is made (and logged) before the folder inside it.
+  ForceDirs(folder, LogMade);
+  return folder;
+}

@@ -1,0 +1,41 @@
+// The installation's run-wide values: how the run was started, what the user chose, how it ends,
+// and the folders these choices decide.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "system/destination_folders.h"
+#include "system/path_helpers.h"
+
+// Process exit codes.
+inline constexpr std::int32_t kExitFinished = 0;              // finished, cancelled, or stopped by a refusal
+inline constexpr std::int32_t kExitWordProcessorRunning = 1;  // silent run: nothing was installed
+inline constexpr std::int32_t kExitFileNotWritten = 2;        // a payload file was not written
+
+extern bool Silent;            // no window, no questions, results by exit code
+extern std::wstring DestDir;   // destination folder
+extern std::int32_t ExitCode;  // process exit code
+
+// The portable-copy choice. The wizard keeps it equal to its portable box, writing it whenever
+// the box changes; the engine reads it through IsPortable.
+extern bool PortableChosen;
+
+// True exactly when the user chose a portable copy.
+bool IsPortable();
+
+// The kind of this installation, as the system helpers take it.
+TInstallKind InstallKind();
+
+// CombinePath(DestDir, name): a file in the destination folder.
+std::wstring DestPath(std::string_view name);
+
+// Records a folder or file the installation made as a "Made Dir: " or "File Copy: " line of the
+// installation log; the system helpers report what they make through it.
+void LogMade(TMadeKind kind, const std::wstring& path);
+
+// The data folder of that kind for this installation, ending in a backslash, created with its
+// missing parents, each new folder logged. In a portable installation every kind is the
+// destination folder.
+std::wstring GetDataFolder(TDataFolderKind kind);

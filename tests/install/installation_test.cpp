@@ -1,0 +1,91 @@
+// The installation's run-wide values and the folders they decide: the destination's files and
+// the data folders, made and logged, against the real Win32 under Wine.
+#include "install/installation.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "install/install_log.h"
+#include "tests/support/installation_state.h"
+#include "tests/support/test_folder.h"
+#include "toolkit/utf_text.h"
+
+namespace {
+
+class InstallationTest : public InstallationStateTest {
+ protected:
+  void SetUp() override {
+    InstallationStateTest::SetUp();
+    folder_ = FreshTestFolder();
+  }
+
+  // Opens the installation log of a normal installation without reading any Install.log.
+  void OpenLogReadingNothing() {
+    PortableChosen = true;
+    OpenInstallLog();
+    PortableChosen = false;
+  }
+
+  std::wstring folder_;  // ends in a backslash
+};
+
+TEST_F(InstallationTest, DestPathNamesAFileOfTheDestination) {
+  EXPECT_EQ(DestPath("cwp.exe"), L"cwp.exe");  // no destination yet
+  DestDir = L"D:\\Traitement de texte";
+  EXPECT_EQ(DestPath("cwp.exe"), L"D:\\Traitement de texte\\cwp.exe");
+  DestDir = L"D:\\";
+  EXPECT_EQ(DestPath("Install.log"), L"D:\\Install.log");
+}
+
+TEST_F(InstallationTest, MadeFoldersAndFilesBecomeLogLines) {
+  OpenLogReadingNothing();
+  LogMade(TMadeKind::kFolder, L"C:\\Mod\u00E8les\\");
+  LogMade(TMadeKind::kFile, L"C:\\Mod\u00E8les\\Lettre.rtf");
+  LogMade(TMadeKind::kFolder, L"C:\\MOD\u00C8LES\\");  // the same folder: recorded once
+  EXPECT_EQ(InstallLog->Lines(), (std::vector<std::string>{"Made Dir: C:\\Mod\xC3\xA8les\\",
+                                                           "File Copy: C:\\Mod\xC3\xA8les\\Lettre.rtf"}));
+}
+
+TEST_F(InstallationTest, PortableDataFoldersAreAllTheDestination) {
+  DestDir = folder_ + L"Copie portable";  // missing, no final backslash
+  PortableChosen = true;
+  OpenInstallLog();
+  const std::wstring expected = DestDir + L"\\";
+  EXPECT_EQ(GetDataFolder(kDataRoot), expected);
+  EXPECT_EQ(GetDataFolder(kHiddenData), expected);
+  EXPECT_EQ(GetDataFolder(kPublicData), expected);
+  EXPECT_TRUE(DirExists(expected));
+  EXPECT_EQ(InstallLog->Lines(), std::vector<std::string>{"Made Dir: " + WideToUtf8(expected)});
+}
+
+TEST_F(InstallationTest, NormalDataFoldersLieInTheCommonApplicationData) {
+  const std::wstring root = GetSpecialFolder(kCsidlCommonAppData) + L"\\Corvelle\\";
+  RemoveTree(root);
+  ASSERT_FALSE(DirExists(root));
+  DestDir = ExcludeBackslash(folder_);
+  OpenLogReadingNothing();
+
+  // The root is made and logged before the folder inside it.
+  EXPECT_EQ(GetDataFolder(kHiddenData), root + L"Hidden\\");
+  EXPECT_EQ(InstallLog->Lines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(root),
+                                                           "Made Dir: " + WideToUtf8(root + L"Hidden\\")}));
+  EXPECT_EQ(GetDataFolder(kPublicData), root + L"Public\\");
+  EXPECT_EQ(GetDataFolder(kDataRoot), root);
+  EXPECT_EQ(InstallLog->Count(), 3u);
+  EXPECT_EQ((*InstallLog)[2], "Made Dir: " + WideToUtf8(root + L"Public\\"));
+  for (const std::wstring& folder : {root, root + L"Hidden\\", root + L"Public\\"}) {
+    EXPECT_TRUE(DirExists(folder)) << WideToUtf8(folder);
+  }
+
+  // Asked for again, they exist: nothing is logged.
+  InstallLog->Clear();
+  EXPECT_EQ(GetDataFolder(kPublicData), root + L"Public\\");
+  EXPECT_EQ(GetDataFolder(kHiddenData), root + L"Hidden\\");
+  EXPECT_TRUE(InstallLog->Empty());
+  RemoveTree(root);
+}
+
+}  // namespace

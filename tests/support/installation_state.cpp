@@ -1,0 +1,26 @@
+// Test support: tests that start and end with the installation's run-wide state as at start-up.
+#include "tests/support/installation_state.h"
+
+#include "install/install_log.h"
+#include "install/installation.h"
+#include "texts/message_box.h"
+
+namespace {
+
+void ResetInstallationState() {
+  Silent = false;
+  DestDir.clear();
+  PortableChosen = false;
+  ExitCode = kExitFinished;
+  delete InstallLog;
+  InstallLog = nullptr;
+  InstallLogPath.clear();
+  while (LogSuppressionCount() > 0) ResumeLog();
+  SetMessageAnswerer(nullptr);
+}
+
+}  // namespace
+
+void InstallationStateTest::SetUp() { ResetInstallationState(); }
+
+void InstallationStateTest::TearDown() { ResetInstallationState(); }
