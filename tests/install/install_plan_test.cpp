@@ -45,11 +45,7 @@ void SetLocalWriteTime(const std::wstring& path, TDateTime time) {
   FILETIME universal;
   ASSERT_TRUE(SystemTimeToFileTime(&fields, &local));
   ASSERT_TRUE(LocalFileTimeToFileTime(&local, &universal));
-  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &universal));
-  CloseHandle(file);
+  SetWriteTimeForTest(path, universal);
 }
 
 // 14 March 2024, 10:20:30, and one second later.

@@ -60,3 +60,11 @@ void WriteFileForTest(const std::wstring& path, const std::string& bytes) {
   CloseHandle(file);
   ASSERT_EQ(written, bytes.size());
 }
+
+void SetWriteTimeForTest(const std::wstring& path, const FILETIME& utc) {
+  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << "cannot open a test file";
+  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &utc));
+  CloseHandle(file);
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -17,3 +18,6 @@ bool ReadWholeFileForTest(const std::wstring& path, std::string& bytes);
 
 // Writes a whole file, creating it anew.
 void WriteFileForTest(const std::wstring& path, const std::string& bytes);
+
+// Gives an existing file the UTC moment as its last-write time.
+void SetWriteTimeForTest(const std::wstring& path, const FILETIME& utc);

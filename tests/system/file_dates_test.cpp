@@ -51,16 +51,11 @@ TEST(DosDateTimeTest, PacksDateAndTimeWordsOrGivesZeroOutsideTheirYears) {
   }
 }
 
-
 // Sets a file's last-write time to the given UTC moment.
 void SetLastWriteTime(const std::wstring& path, const SYSTEMTIME& utc) {
   FILETIME time;
   ASSERT_TRUE(SystemTimeToFileTime(&utc, &time));
-  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &time));
-  CloseHandle(file);
+  SetWriteTimeForTest(path, time);
 }
 
 // The UTC moment in local time, as Windows converts file times.
