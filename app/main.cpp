@@ -14,7 +14,9 @@
 #include "system/settings.h"
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
+#include "toolkit/application.h"
 #include "toolkit/toolkit_error.h"
+#include "toolkit/window_procedure.h"
 
 namespace {
 
@@ -53,6 +55,12 @@ void SaveAfterInstallation() {
   }
 }
 
+// The standard error report: an error that escaped an event handler, shown to the user in a
+// message box; the wizard then stays where it was.
+void ShowErrorReport(const std::exception* error) {
+  ShowMessageBox(error != nullptr ? error->what() : SetupTitle[CurrentLanguage], mkError, {mbOK});
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -62,8 +70,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   RestrictDllSearchToSystemFolder();
   const TComScope com;
 
-  // 1. The control kinds of the window description.
+  // 1. The control kinds of the window description, the program icon as the application's, and
+  //    the report of errors that escape the window's handlers.
   RegisterWizardControlKinds();
+  Application().SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
+  SetErrorReport(ShowErrorReport);
 
   // 2. The switches, then the payload, inflated and catalogued before any window exists. The
   //    catalogue and its buffer are left to the end of the process.
@@ -80,12 +91,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // 3. The wizard window: settings, texts, destination.
   MainForm = new TMainForm();
 
-  // 4. A silent run presses Next once and the whole wizard runs inside that press. The
-  //    interactive window comes later; until then an interactive start ends here.
-  if (Silent) RunSilently();
+  // 4. A silent run presses Next once and the whole wizard runs inside that press. An
+  //    interactive one shows the taskbar entry, then the wizard until it closes.
+  if (Silent) {
+    RunSilently();
+  } else {
+    Application().ShowTaskbarEntry();
+    MainForm->ShowModal();
+  }
 
-  // 5. The end of the run.
+  // 5. The end of the run: what the installation leaves, then the logo and the window go.
   if (InstallStarted && !IsPortable()) SaveAfterInstallation();
+  MainForm->ReleaseLogo();
   delete MainForm;
   MainForm = nullptr;
   return ExitCode;

@@ -19,7 +19,9 @@
 #include "system/shortcuts.h"
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
+#include "toolkit/application.h"
 #include "toolkit/form_loader.h"
+#include "toolkit/stream.h"
 #include "toolkit/text_measure.h"
 #include "toolkit/utf_text.h"
 
@@ -31,6 +33,8 @@ namespace {
 constexpr wchar_t kWordProcessorProperty[] = L"1.x Brisk Loom";
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 constexpr std::uint32_t kNavy = 0x00800000;  // red 0, green 0, blue 128, stored as 0x00BBGGRR
+// The height of the digit zero in the window font for which the description's figures are.
+constexpr int kDesignDigitHeight = 13;
 
 // The window description stored in the program.
 std::string_view OwnDescription() {
@@ -74,6 +78,9 @@ TMainForm::TMainForm(std::string_view description) : TForm("MainForm") {
   LoadForm(*this, description.empty() ? OwnDescription() : description, handlers);
   OnCloseQuery = [this](TControl* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
   FindControls();
+  // The figures follow the window font: scaled by the height of its digit zero over 13.
+  ScaleBy(Application().DigitHeight(), kDesignDigitHeight);
+  SetIcon(Application().Icon());
   // The engine reads the portable choice as a plain value; the box keeps it up to date.
   PortBx->OnChange = [this](TControl*) { PortableChosen = PortBx->Checked(); };
   PortableChosen = PortBx->Checked();
@@ -149,16 +156,40 @@ void TMainForm::LayOut() {
   PagePanels = {WPan, LPan, DPan, SPan, IPan, FPan, IPan};
   for (std::size_t i = PagePanels.size() - 1; i >= 1; --i) PagePanels[i]->SetBounds(WPan->Bounds());
 
-  // The logo picture comes with the window itself.
+  // 3. The logo.
+  LoadLogo();
 
-  // 3. The page title in navy bold; the language box is never shown.
+  // 4. The page title in navy bold; the language box is never shown.
   TopLbl->SetFontColor(kNavy);
   TopLbl->SetFontBold(true);
   LngBx->SetVisible(false);
 }
 
+void TMainForm::LoadLogo() {
+  try {
+    auto logo = std::make_unique<TPNGImage>();
+    TResourceStream stream(L"LOGO", L"PNG");
+    logo->LoadFromStream(stream);
+    Logo = std::move(logo);
+    // Resampled to fill the image, whose design size is the picture's: drawn unchanged unless
+    // the window is scaled.
+    LogoImg->SetPicture([this](HDC dc, const RECT& area, bool) {
+      if (Logo) Logo->StretchDraw(dc, area);
+    });
+  } catch (const EToolkitError&) {
+    // A logo that cannot be read leaves the strip empty; the window is whole without it.
+    Logo.reset();
+  }
+}
+
+void TMainForm::ReleaseLogo() {
+  LogoImg->SetPicture(nullptr);
+  Logo.reset();
+}
+
 void TMainForm::LngChg() {
   const std::wstring title = Text(SetupTitle);
+  Application().SetTitle(title);
   SetCaption(title);
   TopLbl->SetCaption(Utf8ToWide(PageTitles[CurrentLanguage][kWelcomePage]));
   WelLbl->SetCaption(

@@ -3,11 +3,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/setup_state.h"
 #include "install/install_plan.h"
+#include "payload/png_image.h"
 #include "system/settings.h"
 #include "toolkit/bevel.h"
 #include "toolkit/button.h"
@@ -55,6 +57,10 @@ class TMainForm : public TForm {
   // The choices of the ready and finished pages, as the settings store them.
   TSetupChoices Choices() const;
 
+  // Releases the logo picture; the logo strip is empty afterwards. The end of the run does it
+  // just before it releases the window.
+  void ReleaseLogo();
+
   // Controls, in the order of the description.
   TPanel* TopPan;
   TLabel* TopLbl;
@@ -92,10 +98,12 @@ class TMainForm : public TForm {
   bool UpdateMode = false;      // a previous installation's settings exist: the licence page is skipped
   TDateTime InstallStamp = 0;   // moment of this installation, set when the plan is built
   TInstallPlan Plan;            // what this installation writes, made on the installing page
+  std::unique_ptr<TPNGImage> Logo;  // the picture of LogoImg; none when it could not be read
 
  private:
   void FindControls();
   void LayOut();
+  void LoadLogo();
   bool EnterPage(TPage page);
   void ShowPage(TPage page);
   void Install();

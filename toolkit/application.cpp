@@ -1,7 +1,99 @@
-// The application: the process's hidden owner window that carries the taskbar entry.
+// The application: the process's owner window that carries the taskbar entry, its title and
+// icon, and the fonts every window of the toolkit uses.
 #include "toolkit/application.h"
 
+#include "toolkit/window_procedure.h"
+
+namespace {
+
+// The message font as the system describes it; a plain default when the system cannot say.
+LOGFONTW MessageLogFont() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return metrics.lfMessageFont;
+  LOGFONTW font{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+  return font;
+}
+
+}  // namespace
+
+TApplication::TApplication() : TControl("Application") {}
+
+TWindowSpec TApplication::WindowSpec() const {
+  return {nullptr, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0};
+}
+
+HWND TApplication::MakeWindow(HWND) {
+  // A top-level window of no size in the middle of the screen: it is never seen, only its
+  // taskbar entry is.
+  const int left = GetSystemMetrics(SM_CXSCREEN) / 2;
+  const int top = GetSystemMetrics(SM_CYSCREEN) / 2;
+  return CreateWindowExW(0, ToolkitWindowClass(), Caption().c_str(), WindowSpec().Style, left, top, 0, 0, nullptr,
+                         nullptr, GetModuleHandleW(nullptr), this);
+}
+
+void TApplication::HandleCreated() {
+  if (icon_ != nullptr) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+}
+
+void TApplication::ApplyChange(TChange change) {
+  // The owner window keeps no size and no place of its own; its title and icon are all it shows.
+  if (change == TChange::kCaption) SetWindowTextW(Handle(), Caption().c_str());
+}
+
+void TApplication::SetIcon(HICON icon) {
+  icon_ = icon;
+  if (Handle() != nullptr) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+}
+
+HWND TApplication::OwnerWindow() {
+  if (Handle() == nullptr) CreateHandle(nullptr);
+  return Handle();
+}
+
+void TApplication::ShowTaskbarEntry() {
+  SetWindowPos(OwnerWindow(), nullptr, 0, 0, 0, 0,
+               SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+HFONT TApplication::MessageFont() {
+  if (!messageFont_.Valid()) {
+    const LOGFONTW font = MessageLogFont();
+    messageFont_.Reset(CreateFontIndirectW(&font));
+  }
+  return messageFont_.Get();
+}
+
+HFONT TApplication::BoldMessageFont() {
+  if (!boldFont_.Valid()) {
+    LOGFONTW font = MessageLogFont();
+    font.lfWeight = FW_BOLD;
+    boldFont_.Reset(CreateFontIndirectW(&font));
+  }
+  return boldFont_.Get();
+}
+
+int TApplication::DigitHeight() {
+  if (digitHeight_ != 0) return digitHeight_;
+  const TDcHandle dc(CreateCompatibleDC(nullptr));
+  SIZE size{};
+  if (dc.Valid()) {
+    const TObjectSelection selection(dc.Get(), MessageFont());
+    GetTextExtentPoint32W(dc.Get(), L"0", 1, &size);
+  }
+  // Without a measure the figures stay as designed.
+  digitHeight_ = size.cy > 0 ? size.cy : 13;
+  return digitHeight_;
+}
+
+TApplication& Application() {
+  // Left to the end of the process, like the windows it owns.
+  static TApplication* application = new TApplication();
+  return *application;
+}
+
 HWND ApplicationOwnerWindow() {
-  // The owner window is made together with the wizard window; until then boxes have no owner.
-  return nullptr;
+  const HWND modal = Application().ModalWindow();
+  return modal != nullptr ? modal : Application().Handle();
 }

@@ -19,3 +19,67 @@ bool TBevel::SetProperty(const std::string& property, const std::string& value, 
   }
   return TControl::SetProperty(property, value, error);
 }
+
+// ---- Window ----
+
+TWindowSpec TBevel::WindowSpec() const {
+  // Drawn by the toolkit, so that a line lies exactly where the shape says, on the parent's
+  // background; it takes no clicks.
+  return {nullptr, 0, 0, 0};
+}
+
+void TBevel::Paint(HDC dc) {
+  RECT area;
+  GetClientRect(Handle(), &area);
+  FillRect(dc, &area, ParentBackgroundBrush(dc));
+  // A lowered bevel has its shadow line first (top, left) and its highlight line after it; a
+  // raised one the reverse.
+  const UINT edge = style_ == bsLowered ? EDGE_ETCHED : EDGE_BUMP;
+  switch (shape_) {
+    case bsBox:
+    case bsFrame:
+      DrawEdge(dc, &area, shape_ == bsBox ? (style_ == bsLowered ? BDR_SUNKENOUTER : BDR_RAISEDOUTER) : edge, BF_RECT);
+      break;
+    case bsTopLine:
+      DrawEdge(dc, &area, edge, BF_TOP);
+      break;
+    case bsBottomLine:
+      area.top = area.bottom - 2;
+      DrawEdge(dc, &area, edge, BF_TOP);
+      break;
+    case bsLeftLine:
+      DrawEdge(dc, &area, edge, BF_LEFT);
+      break;
+    case bsRightLine:
+      area.left = area.right - 2;
+      DrawEdge(dc, &area, edge, BF_LEFT);
+      break;
+    case bsSpacer:
+      break;
+  }
+}
+
+bool TBevel::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      result = 1;  // painted in WM_PAINT
+      return true;
+    case WM_NCHITTEST:
+      result = HTTRANSPARENT;
+      return true;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(Handle(), &paint);
+      Paint(dc);
+      EndPaint(Handle(), &paint);
+      result = 0;
+      return true;
+    }
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wParam));
+      result = 0;
+      return true;
+    default:
+      return false;
+  }
+}

@@ -23,14 +23,20 @@ class TBevel : public TControl {
   const char* KindName() const override { return kKindName; }
 
   TBevelShape Shape() const { return shape_; }
-  void SetShape(TBevelShape shape) { UpdateState(shape_, shape); }
+  void SetShape(TBevelShape shape) { UpdateState(shape_, shape, TChange::kLook); }
   TBevelStyle Style() const { return style_; }
-  void SetStyle(TBevelStyle style) { UpdateState(style_, style); }
+  void SetStyle(TBevelStyle style) { UpdateState(style_, style, TChange::kLook); }
 
   // Shape, Style and the common ones.
   bool SetProperty(const std::string& property, const std::string& value, std::string& error) override;
 
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+ protected:
+  TWindowSpec WindowSpec() const override;
+
  private:
+  void Paint(HDC dc);
   TBevelShape shape_ = bsBox;
   TBevelStyle style_ = bsLowered;
 };

@@ -28,3 +28,26 @@ bool TButton::SetProperty(const std::string& property, const std::string& value,
 TNotifyEvent* TButton::EventSlot(std::string_view event) {
   return event == "OnClick" ? &OnClick : TControl::EventSlot(event);
 }
+
+// ---- Window ----
+
+TWindowSpec TButton::WindowSpec() const {
+  // The default button is drawn as such and answers Enter; the identifiers let the dialog keys
+  // find the default and the cancel button.
+  const DWORD style = (default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP;
+  const int id = default_ ? IDOK : cancel_ ? IDCANCEL : 0;
+  return {L"BUTTON", style, 0, id};
+}
+
+void TButton::ApplyChange(TChange change) {
+  if (change == TChange::kLook) {
+    SendMessageW(Handle(), BM_SETSTYLE, default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    SetWindowLongW(Handle(), GWLP_ID, default_ ? IDOK : cancel_ ? IDCANCEL : 0);
+    return;
+  }
+  TControl::ApplyChange(change);
+}
+
+void TButton::OnNotify(WORD code) {
+  if (code == BN_CLICKED) Click();
+}

@@ -23,17 +23,25 @@ class TButton : public TControl {
 
   // The default button is pressed by Enter, the cancel button by Escape.
   bool Default() const { return default_; }
-  void SetDefault(bool isDefault) { UpdateState(default_, isDefault); }
+  void SetDefault(bool isDefault) { UpdateState(default_, isDefault, TChange::kLook); }
   bool Cancel() const { return cancel_; }
-  void SetCancel(bool isCancel) { UpdateState(cancel_, isCancel); }
+  void SetCancel(bool isCancel) { UpdateState(cancel_, isCancel, TChange::kLook); }
   // The modal result the button gives its window when pressed; 0 gives none.
   int ModalResult() const { return modalResult_; }
-  void SetModalResult(int modalResult) { UpdateState(modalResult_, modalResult); }
+  void SetModalResult(int modalResult) { modalResult_ = modalResult; }
 
   // Caption, Default, Cancel, ModalResult and the common ones.
   bool SetProperty(const std::string& property, const std::string& value, std::string& error) override;
   // OnClick.
   TNotifyEvent* EventSlot(std::string_view event) override;
+
+  bool TabStop() const override { return true; }
+  // A press of the button's window (a click, the space bar, its access key) is a press.
+  void OnNotify(WORD code) override;
+
+ protected:
+  TWindowSpec WindowSpec() const override;
+  void ApplyChange(TChange change) override;
 
  private:
   bool default_ = false;

@@ -5,7 +5,7 @@ TCheckBox::TCheckBox(std::string name) : TControl(std::move(name)) { SetDefaultS
 
 void TCheckBox::SetChecked(bool checked) {
   if (checked == checked_) return;
-  UpdateState(checked_, checked);
+  UpdateState(checked_, checked, TChange::kChecked);
   if (OnChange) OnChange(this);
 }
 
@@ -23,4 +23,26 @@ bool TCheckBox::SetProperty(const std::string& property, const std::string& valu
 
 TNotifyEvent* TCheckBox::EventSlot(std::string_view event) {
   return event == "OnClick" ? &OnClick : TControl::EventSlot(event);
+}
+
+// ---- Window ----
+
+TWindowSpec TCheckBox::WindowSpec() const {
+  // Not an automatic check box: the control toggles its own state on a click and tells the
+  // window, so that it stays the one place the choice is kept.
+  return {L"BUTTON", BS_CHECKBOX | WS_TABSTOP, 0, 0};
+}
+
+void TCheckBox::HandleCreated() { ApplyChange(TChange::kChecked); }
+
+void TCheckBox::ApplyChange(TChange change) {
+  if (change == TChange::kChecked) {
+    SendMessageW(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+    return;
+  }
+  TControl::ApplyChange(change);
+}
+
+void TCheckBox::OnNotify(WORD code) {
+  if (code == BN_CLICKED) Click();
 }

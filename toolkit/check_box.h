@@ -35,6 +35,15 @@ class TCheckBox : public TControl {
   // OnClick.
   TNotifyEvent* EventSlot(std::string_view event) override;
 
+  bool TabStop() const override { return true; }
+  // A click on the box's window is a click of the user.
+  void OnNotify(WORD code) override;
+
+ protected:
+  TWindowSpec WindowSpec() const override;
+  void ApplyChange(TChange change) override;
+  void HandleCreated() override;
+
  private:
   bool checked_ = false;
 };

@@ -31,10 +31,20 @@ class TComboBox : public TControl {
   const std::wstring& Text() const { return Caption(); }
   void SetText(std::wstring text) { SetCaption(std::move(text)); }
   TComboBoxStyle Style() const { return style_; }
-  void SetStyle(TComboBoxStyle style) { UpdateState(style_, style); }
+  void SetStyle(TComboBoxStyle style) { UpdateState(style_, style, TChange::kLook); }
 
   // Text, Style and the common ones.
   bool SetProperty(const std::string& property, const std::string& value, std::string& error) override;
+
+  bool TabStop() const override { return true; }
+  // A choice in the list, or text typed into the box, becomes the control's state.
+  void OnNotify(WORD code) override;
+  HBRUSH PrepareDrawing(HDC dc, HBRUSH parentBrush, COLORREF parentColor) const override;
+
+ protected:
+  TWindowSpec WindowSpec() const override;
+  void ApplyChange(TChange change) override;
+  void HandleCreated() override;
 
  private:
   std::vector<std::wstring> items_;

@@ -4,11 +4,14 @@
 #include <cassert>
 #include <charconv>
 
+#include "toolkit/application.h"
+#include "toolkit/toolkit_error.h"
 #include "toolkit/utf_text.h"
+#include "toolkit/window_procedure.h"
 
 TControl::TControl(std::string name) : name_(std::move(name)) {}
 
-TControl::~TControl() = default;
+TControl::~TControl() { DestroyHandle(); }
 
 void TControl::InsertChild(std::unique_ptr<TControl> child) {
   assert(child != nullptr && child->parent_ == nullptr);
@@ -25,11 +28,11 @@ TControl* TControl::FindDescendant(std::string_view name) {
   return nullptr;
 }
 
-void TControl::SetBounds(const TBounds& bounds) { UpdateState(bounds_, bounds); }
-void TControl::SetLeft(int left) { UpdateState(bounds_.Left, left); }
-void TControl::SetTop(int top) { UpdateState(bounds_.Top, top); }
-void TControl::SetWidth(int width) { UpdateState(bounds_.Width, width); }
-void TControl::SetHeight(int height) { UpdateState(bounds_.Height, height); }
+void TControl::SetBounds(const TBounds& bounds) { UpdateState(bounds_, bounds, TChange::kBounds); }
+void TControl::SetLeft(int left) { UpdateState(bounds_.Left, left, TChange::kBounds); }
+void TControl::SetTop(int top) { UpdateState(bounds_.Top, top, TChange::kBounds); }
+void TControl::SetWidth(int width) { UpdateState(bounds_.Width, width, TChange::kBounds); }
+void TControl::SetHeight(int height) { UpdateState(bounds_.Height, height, TChange::kBounds); }
 
 void TControl::ScaleBy(int numerator, int denominator) {
   assert(numerator > 0 && denominator > 0);
@@ -45,9 +48,9 @@ void TControl::ScaleChildrenBy(int numerator, int denominator) {
   for (const std::unique_ptr<TControl>& child : children_) child->ScaleBy(numerator, denominator);
 }
 
-void TControl::SetVisible(bool visible) { UpdateState(visible_, visible); }
-void TControl::SetEnabled(bool enabled) { UpdateState(enabled_, enabled); }
-void TControl::SetCaption(std::wstring caption) { UpdateState(caption_, std::move(caption)); }
+void TControl::SetVisible(bool visible) { UpdateState(visible_, visible, TChange::kVisible); }
+void TControl::SetEnabled(bool enabled) { UpdateState(enabled_, enabled, TChange::kEnabled); }
+void TControl::SetCaption(std::wstring caption) { UpdateState(caption_, std::move(caption), TChange::kCaption); }
 
 bool TControl::CanFocus() const {
   if (handle_ == nullptr) return false;
@@ -77,7 +80,101 @@ bool TControl::SetProperty(const std::string& property, const std::string& value
 
 TNotifyEvent* TControl::EventSlot(std::string_view) { return nullptr; }
 
-void TControl::StateChanged() {}
+// ---- Window ----
+
+void TControl::StateChanged(TChange change) {
+  if (handle_ != nullptr) ApplyChange(change);
+}
+
+HWND TControl::MakeWindow(HWND parent) {
+  const TWindowSpec spec = WindowSpec();
+  DWORD style = spec.Style | WS_CHILD | WS_CLIPSIBLINGS;
+  if (visible_) style |= WS_VISIBLE;
+  if (!enabled_) style |= WS_DISABLED;
+  const wchar_t* className = spec.ClassName != nullptr ? spec.ClassName : ToolkitWindowClass();
+  // The toolkit's own windows find their control from the creation parameter as soon as their
+  // first message arrives; standard controls are attached once they exist.
+  return CreateWindowExW(spec.ExStyle, className, caption_.c_str(), style, bounds_.Left, bounds_.Top, bounds_.Width,
+                         bounds_.Height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.Id)),
+                         GetModuleHandleW(nullptr), this);
+}
+
+void TControl::CreateHandle(HWND parent) {
+  if (handle_ != nullptr) return;
+  const HWND window = MakeWindow(parent);
+  if (window == nullptr) throw EToolkitError("Windows refused the window of \"" + name_ + "\"", GetLastError());
+  AttachWindow(window, *this);
+  SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont()), FALSE);
+  HandleCreated();
+  // Each child is stacked above the ones made before it, so where siblings overlap the later
+  // one is seen, as the window description lays them out.
+  for (const std::unique_ptr<TControl>& child : children_) {
+    child->CreateHandle(handle_);
+    SetWindowPos(child->handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void TControl::DestroyHandle() {
+  for (const std::unique_ptr<TControl>& child : children_) child->DestroyHandle();
+  if (handle_ == nullptr) return;
+  const HWND window = handle_;
+  DetachWindow(window);
+  handle_ = nullptr;
+  DestroyWindow(window);
+}
+
+TControl* TControl::FromHandle(HWND window) { return ControlOfWindow(window); }
+
+void TControl::ApplyChange(TChange change) {
+  switch (change) {
+    case TChange::kBounds:
+      SetWindowPos(handle_, nullptr, bounds_.Left, bounds_.Top, bounds_.Width, bounds_.Height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    case TChange::kVisible:
+      ShowWindow(handle_, visible_ ? SW_SHOWNA : SW_HIDE);
+      break;
+    case TChange::kEnabled:
+      EnableWindow(handle_, enabled_);
+      break;
+    case TChange::kCaption:
+      SetWindowTextW(handle_, caption_.c_str());
+      break;
+    case TChange::kFont:
+      SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont()), TRUE);
+      break;
+    case TChange::kColor:
+    case TChange::kLook:
+      InvalidateRect(handle_, nullptr, TRUE);
+      break;
+    case TChange::kChecked:
+    case TChange::kItems:
+    case TChange::kReadOnly:
+      break;  // the kinds that have them apply them
+  }
+}
+
+void TControl::HandleCreated() {}
+
+HBRUSH TControl::ParentBackgroundBrush(HDC dc) const {
+  const auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageW(GetParent(handle_), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(handle_)));
+  return brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+HFONT TControl::WindowFont() const { return Application().MessageFont(); }
+
+void TControl::OnNotify(WORD) {}
+
+HBRUSH TControl::OnChildColor(TControl&, HDC) { return nullptr; }
+
+HBRUSH TControl::PrepareDrawing(HDC dc, HBRUSH parentBrush, COLORREF parentColor) const {
+  SetBkMode(dc, TRANSPARENT);
+  SetBkColor(dc, parentColor);
+  return parentBrush;
+}
+
+bool TControl::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 bool TControl::SetTextProperty(const std::string& value, std::string& error) {
   return ApplyValue(ParseStringValue, value, error, [this](std::wstring text) { SetCaption(std::move(text)); });

@@ -33,9 +33,33 @@ constexpr TColor RgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blu
 }
 constexpr bool IsSystemColor(TColor color) { return (color & kSystemColorFlag) == kSystemColorFlag; }
 
+// What a setter changed, so that a window can follow exactly that.
+enum class TChange : std::uint8_t {
+  kBounds,
+  kVisible,
+  kEnabled,
+  kCaption,
+  kChecked,
+  kItems,
+  kReadOnly,
+  kFont,
+  kColor,
+  kLook,  // how the control draws itself: frames, shapes, stretching
+};
+
+// How a kind's window is made: a standard Windows class, or the toolkit's own class (nullptr),
+// whose one window procedure hands the messages to the control. WS_CHILD, WS_VISIBLE and
+// WS_DISABLED follow from the control's state and are added when the window is made.
+struct TWindowSpec {
+  const wchar_t* ClassName = nullptr;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  int Id = 0;  // the control identifier a dialog key looks for (IDOK, IDCANCEL), else 0
+};
+
 // A control holds all of its state itself, so it works the same with or without a window:
-// a silent run never creates one, and every setter only records the value and then lets the
-// window (once there is one) follow through StateChanged.
+// a silent run never creates one, and every setter only records the value and then tells the
+// window (once there is one) what changed through StateChanged.
 class TControl {
  public:
   explicit TControl(std::string name);
@@ -105,21 +129,64 @@ class TControl {
   // such event.
   virtual TNotifyEvent* EventSlot(std::string_view event);
 
+  // ---- Window ----
   // The control's window, or nullptr while it has none.
   HWND Handle() const { return handle_; }
+  // Makes this control's window inside `parent`, then its children's in creation order, each
+  // stacked above the ones made before it. Nothing happens for a control that has a window.
+  // Throws EToolkitError with the Windows code when Windows refuses a window.
+  virtual void CreateHandle(HWND parent);
+  // Destroys the windows of this control and of its children; their state stays.
+  void DestroyHandle();
+  // The control whose window `window` is; nullptr for any other window.
+  static TControl* FromHandle(HWND window);
+  // Whether the keyboard's Tab key stops at this control.
+  virtual bool TabStop() const { return false; }
+
+  // ---- Notifications from the window, dispatched by the toolkit's window procedure ----
+  // A standard control's notification code (WM_COMMAND from it to its parent).
+  virtual void OnNotify(WORD code);
+  // The colours for drawing a child standard control on this control's background: sets the
+  // text colour and mode on `dc` and returns the brush, or nullptr for the system's.
+  virtual HBRUSH OnChildColor(TControl& child, HDC dc);
+  // Prepares `dc` for Windows to draw the control's standard window on a parent whose
+  // background is `parentBrush` of `parentColor`, and returns the brush of the control's
+  // background, or nullptr for the system's. The base stands on the parent's background.
+  virtual HBRUSH PrepareDrawing(HDC dc, HBRUSH parentBrush, COLORREF parentColor) const;
+  // A message to a window of the toolkit's own class; true with `result` when handled.
+  virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
  protected:
   // Called by every setter after a value really changed (never when it was set to what it
-  // already was), so that the window, once there is one, can follow the new state.
-  virtual void StateChanged();
+  // already was): a control with a window applies the change to it.
+  virtual void StateChanged(TChange change);
 
   // Sets `field` to `value` and reports the change, unless they are already equal.
   template <class V>
-  void UpdateState(V& field, V value) {
+  void UpdateState(V& field, V value, TChange change) {
     if (field == value) return;
     field = std::move(value);
-    StateChanged();
+    StateChanged(change);
   }
+
+  // How this kind's window is made.
+  virtual TWindowSpec WindowSpec() const = 0;
+  // Applies one change of state to the existing window. The base applies bounds, visibility,
+  // enabled state, caption and font; kinds apply their own and hand the rest to the base.
+  virtual void ApplyChange(TChange change);
+  // Brings a window just made up to the control's whole state, beyond what the creation
+  // itself gave it (font, check, items, read-only...).
+  virtual void HandleCreated();
+  // The font of the control's window: the application's message font unless a kind says else.
+  virtual HFONT WindowFont() const;
+  // The brush of the parent's background behind this control's window, as the parent gives it
+  // to its standard controls.
+  HBRUSH ParentBackgroundBrush(HDC dc) const;
+  // Records a caption the window reports (the user typed it), without telling the window back.
+  void TakeCaptionFromWindow(std::wstring caption) { caption_ = std::move(caption); }
+  // Makes the control's own window inside `parent`, without its children; the base makes a
+  // child window as WindowSpec describes. Returns nullptr when Windows refuses.
+  virtual HWND MakeWindow(HWND parent);
 
   // The "Caption" or "Text" property of the kinds that show a text.
   bool SetTextProperty(const std::string& value, std::string& error);
@@ -143,6 +210,8 @@ class TControl {
   bool enabled_ = true;
   std::wstring caption_;
   HWND handle_ = nullptr;
+
+  friend void AttachWindow(HWND window, TControl& control);
 };
 
 // ---- Property values as a window description writes them ----

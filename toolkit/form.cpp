@@ -1,6 +1,12 @@
 // A top-level window: the root of its controls, with a modal result and a close query.
 #include "toolkit/form.h"
 
+#include <vector>
+
+#include "toolkit/application.h"
+#include "toolkit/button.h"
+#include "toolkit/window_procedure.h"
+
 namespace {
 
 constexpr TEnumName<TFormBorderStyle> kBorderStyleNames[] = {
@@ -26,7 +32,7 @@ bool TForm::Close(int modalResult) {
     SetModalResult(kModalResultNone);
     return false;
   }
-  UpdateState(closed_, true);
+  closed_ = true;
   SetVisible(false);
   return true;
 }
@@ -71,4 +77,217 @@ void TForm::ThrowMissingControl(std::string_view name) const {
 void TForm::ThrowWrongKind(const TControl& control, std::string_view wantedKind) const {
   throw EFormError("control \"" + control.Name() + "\" of window \"" + Name() + "\" is a " + control.KindName() +
                    ", not a " + std::string(wantedKind));
+}
+
+// ---- Window ----
+
+namespace {
+
+// Every control below `control`, in the order of the description (depth first).
+void CollectInOrder(TControl& control, std::vector<TControl*>& controls) {
+  for (const std::unique_ptr<TControl>& child : control.Children()) {
+    controls.push_back(child.get());
+    CollectInOrder(*child, controls);
+  }
+}
+
+// The first button below `control` that is the window's default (or cancel) button.
+TButton* FindDialogButton(TControl& control, int id) {
+  for (const std::unique_ptr<TControl>& child : control.Children()) {
+    if (auto* button = dynamic_cast<TButton*>(child.get())) {
+      if ((id == IDOK && button->Default()) || (id == IDCANCEL && button->Cancel())) return button;
+    }
+    if (TButton* found = FindDialogButton(*child, id)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TForm::SetIcon(HICON icon) {
+  icon_ = icon;
+  if (Handle() != nullptr) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+}
+
+TWindowSpec TForm::WindowSpec() const {
+  DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
+  if (systemMenu_) style |= WS_SYSMENU;
+  if (minimizeBox_) style |= WS_MINIMIZEBOX;
+  if (maximizeBox_) style |= WS_MAXIMIZEBOX;
+  if (borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin) style |= WS_THICKFRAME;
+  if (borderStyle_ == bsDialog) style |= DS_MODALFRAME;
+  DWORD exStyle = WS_EX_CONTROLPARENT;
+  if (borderStyle_ == bsDialog) exStyle |= WS_EX_DLGMODALFRAME;
+  return {nullptr, style, exStyle, 0};
+}
+
+RECT TForm::WindowRectangle() const {
+  const TWindowSpec spec = WindowSpec();
+  RECT area = {0, 0, clientWidth_, clientHeight_};
+  AdjustWindowRectEx(&area, spec.Style, FALSE, spec.ExStyle);
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  int left = Left();
+  int top = Top();
+  if (position_ == poScreenCenter || position_ == poDesktopCenter || position_ == poMainFormCenter ||
+      position_ == poOwnerFormCenter) {
+    left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  }
+  return {left, top, left + width, top + height};
+}
+
+HWND TForm::MakeWindow(HWND owner) {
+  const TWindowSpec spec = WindowSpec();
+  const RECT place = WindowRectangle();
+  return CreateWindowExW(spec.ExStyle, ToolkitWindowClass(), Caption().c_str(), spec.Style, place.left, place.top,
+                         place.right - place.left, place.bottom - place.top, owner, nullptr,
+                         GetModuleHandleW(nullptr), this);
+}
+
+void TForm::HandleCreated() {
+  if (icon_ != nullptr) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+}
+
+void TForm::ApplyChange(TChange change) {
+  switch (change) {
+    case TChange::kBounds: {
+      // The form's own figures are its client size; its place is worked out when it is shown.
+      const RECT place = WindowRectangle();
+      SetWindowPos(Handle(), nullptr, 0, 0, place.right - place.left, place.bottom - place.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    }
+    case TChange::kVisible:
+      ShowWindow(Handle(), Visible() ? SW_SHOW : SW_HIDE);
+      break;
+    case TChange::kLook: {
+      const TWindowSpec spec = WindowSpec();
+      SetWindowLongW(Handle(), GWL_STYLE, static_cast<LONG>(spec.Style | (Visible() ? WS_VISIBLE : 0)));
+      SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+      break;
+    }
+    default:
+      TControl::ApplyChange(change);
+      break;
+  }
+}
+
+TControl* TForm::NextTabStop(const TControl* from, bool backwards) {
+  std::vector<TControl*> controls;
+  CollectInOrder(*this, controls);
+  if (controls.empty()) return nullptr;
+  const auto count = static_cast<std::ptrdiff_t>(controls.size());
+  std::ptrdiff_t start = backwards ? count : -1;
+  for (std::ptrdiff_t i = 0; i < count; ++i) {
+    if (controls[static_cast<std::size_t>(i)] == from) start = i;
+  }
+  for (std::ptrdiff_t step = 1; step <= count; ++step) {
+    const std::ptrdiff_t index = ((backwards ? start - step : start + step) % count + count) % count;
+    TControl* control = controls[static_cast<std::size_t>(index)];
+    if (control->TabStop() && control->CanFocus()) return control;
+  }
+  return nullptr;
+}
+
+bool TForm::HandleTabKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+  if ((GetKeyState(VK_CONTROL) & 0x8000) != 0 || (GetKeyState(VK_MENU) & 0x8000) != 0) return false;
+  const bool backwards = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  // The focus may lie in a part of a control (the edit box of a combo box): its control is
+  // the nearest window up the chain that has one.
+  const TControl* focused = nullptr;
+  for (HWND window = GetFocus(); window != nullptr && focused == nullptr; window = GetParent(window)) {
+    focused = TControl::FromHandle(window);
+  }
+  if (TControl* next = NextTabStop(focused, backwards)) {
+    next->SetFocus();
+    // A text box takes the whole text selected, as a dialog's Tab gives it.
+    if (dynamic_cast<const TButton*>(next) == nullptr) SendMessageW(next->Handle(), EM_SETSEL, 0, -1);
+  }
+  return true;
+}
+
+void TForm::PressDialogButton(int id) {
+  TButton* button = FindDialogButton(*this, id);
+  if (button != nullptr && button->CanFocus()) button->Click();
+}
+
+int TForm::ShowModal() {
+  closed_ = false;
+  modalResult_ = kModalResultNone;
+  const HWND owner = Application().OwnerWindow();
+  CreateHandle(owner);
+  const RECT place = WindowRectangle();
+  SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetVisible(true);
+  SetForegroundWindow(Handle());
+  if (GetFocus() == nullptr || !IsChild(Handle(), GetFocus())) {
+    if (TControl* first = NextTabStop(nullptr, false)) first->SetFocus();
+  }
+
+  // The owner is disabled while the window runs, as for any modal window.
+  EnableWindow(owner, FALSE);
+  const HWND previousModal = Application().ModalWindow();
+  Application().SetModalWindow(Handle());
+  MSG message;
+  while (!closed_) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+      // The end of the thread's messages was asked for: it is passed on once the window is done.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    if (got == -1) break;
+    if (HandleTabKey(message)) continue;
+    if (IsDialogMessageW(Handle(), &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  Application().SetModalWindow(previousModal);
+  EnableWindow(owner, TRUE);
+  SetVisible(false);
+  return modalResult_;
+}
+
+bool TForm::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  switch (message) {
+    case WM_CLOSE:
+      // The title bar's close box and Alt+F4: the close query decides.
+      Close(kModalResultCancel);
+      result = 0;
+      return true;
+    case WM_QUERYENDSESSION:
+      // The user logs off or shuts down: the window may end only as the close query allows.
+      result = closed_ || Close(kModalResultCancel) ? TRUE : FALSE;
+      return true;
+    case WM_COMMAND:
+      // Enter and Escape, as the dialog keys report them.
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) PressDialogButton(LOWORD(wParam));
+      result = 0;
+      return true;
+    case DM_GETDEFID: {
+      TButton* button = FindDialogButton(*this, IDOK);
+      result = button != nullptr ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;
+      return true;
+    }
+    case WM_ERASEBKGND: {
+      RECT area;
+      GetClientRect(Handle(), &area);
+      FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+      result = 1;
+      return true;
+    }
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+      // Pictures with a palette realise it when they paint; they repaint when the palette in
+      // use changes.
+      if (message == WM_PALETTECHANGED && reinterpret_cast<HWND>(wParam) == Handle()) return false;
+      RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+      result = TRUE;
+      return true;
+    default:
+      return false;
+  }
 }

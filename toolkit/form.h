@@ -41,7 +41,7 @@ class TForm : public TControl {
   // ---- Closing ----
   // 0 none, 1 OK, 2 Cancel.
   int ModalResult() const { return modalResult_; }
-  void SetModalResult(int modalResult) { UpdateState(modalResult_, modalResult); }
+  void SetModalResult(int modalResult) { modalResult_ = modalResult; }
   // Asks the window to close with `modalResult`: sets the modal result, then runs
   // OnCloseQuery (a window without one closes). When it answers false the modal result goes
   // back to 0 and the window stays; otherwise the window is closed (Closed, and hidden).
@@ -54,20 +54,36 @@ class TForm : public TControl {
   // ---- Look ----
   // The size of the area inside the border and title bar, where the controls lie.
   int ClientWidth() const { return clientWidth_; }
-  void SetClientWidth(int width) { UpdateState(clientWidth_, width); }
+  void SetClientWidth(int width) { UpdateState(clientWidth_, width, TChange::kBounds); }
   int ClientHeight() const { return clientHeight_; }
-  void SetClientHeight(int height) { UpdateState(clientHeight_, height); }
+  void SetClientHeight(int height) { UpdateState(clientHeight_, height, TChange::kBounds); }
   TFormBorderStyle BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TFormBorderStyle style) { UpdateState(borderStyle_, style); }
+  void SetBorderStyle(TFormBorderStyle style) { UpdateState(borderStyle_, style, TChange::kLook); }
   // The title bar's system menu (with the close box) and its minimise and maximise boxes.
   bool SystemMenu() const { return systemMenu_; }
-  void SetSystemMenu(bool shown) { UpdateState(systemMenu_, shown); }
+  void SetSystemMenu(bool shown) { UpdateState(systemMenu_, shown, TChange::kLook); }
   bool MinimizeBox() const { return minimizeBox_; }
-  void SetMinimizeBox(bool shown) { UpdateState(minimizeBox_, shown); }
+  void SetMinimizeBox(bool shown) { UpdateState(minimizeBox_, shown, TChange::kLook); }
   bool MaximizeBox() const { return maximizeBox_; }
-  void SetMaximizeBox(bool shown) { UpdateState(maximizeBox_, shown); }
+  void SetMaximizeBox(bool shown) { UpdateState(maximizeBox_, shown, TChange::kLook); }
   TPosition Position() const { return position_; }
-  void SetPosition(TPosition position) { UpdateState(position_, position); }
+  void SetPosition(TPosition position) { UpdateState(position_, position, TChange::kLook); }
+  // The big icon of the title bar; none unless set.
+  void SetIcon(HICON icon);
+
+  // ---- Modal run ----
+  // Makes the window (owned by the application's window), places it, shows it and runs the
+  // messages of the thread until the window closes; returns the modal result. Tab and
+  // Shift+Tab move the focus through the controls in the order of the description, Enter
+  // presses the default button, Escape the cancel button, Alt and an underlined letter the
+  // control of that access key; the close box and the end of the Windows session go through
+  // the close query. The window stays made until the form goes.
+  int ShowModal();
+
+  // The first control of the window that the Tab key stops at after `from` (or before it when
+  // `backwards`), in the order of the description, going round; nullptr when none can take the
+  // focus. Controls that are hidden or disabled, or inside one that is, are passed over.
+  TControl* NextTabStop(const TControl* from, bool backwards);
 
   // Scales the client size and every control of the window; the window's own place on the
   // screen is not a design figure and stays.
@@ -94,7 +110,22 @@ class TForm : public TControl {
   // Position and the common ones.
   bool SetProperty(const std::string& property, const std::string& value, std::string& error) override;
 
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+ protected:
+  TWindowSpec WindowSpec() const override;
+  HWND MakeWindow(HWND owner) override;
+  void HandleCreated() override;
+  void ApplyChange(TChange change) override;
+
  private:
+  // The window's outer size for the client size, and its place centred on the primary screen.
+  RECT WindowRectangle() const;
+  // Moves the focus as Tab or Shift+Tab does; false when the key is not Tab.
+  bool HandleTabKey(const MSG& message);
+  // Presses the default or the cancel button for Enter or Escape.
+  void PressDialogButton(int id);
+
   [[noreturn]] void ThrowMissingControl(std::string_view name) const;
   [[noreturn]] void ThrowWrongKind(const TControl& control, std::string_view wantedKind) const;
 
@@ -107,4 +138,5 @@ class TForm : public TControl {
   bool minimizeBox_ = true;
   bool maximizeBox_ = true;
   TPosition position_ = poDesigned;
+  HICON icon_ = nullptr;
 };

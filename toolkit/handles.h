@@ -149,6 +149,8 @@ using TFontHandle = THandleOwner<TGdiObjectTraits<HFONT>>;
 using TBitmapHandle = THandleOwner<TGdiObjectTraits<HBITMAP>>;
 // A palette, deleted with DeleteObject.
 using TPaletteHandle = THandleOwner<TGdiObjectTraits<HPALETTE>>;
+// A brush the program made.
+using TBrushHandle = THandleOwner<TGdiObjectTraits<HBRUSH>>;
 // An icon the program made, destroyed with DestroyIcon.
 using TIconHandle = THandleOwner<TIconTraits>;
 // A device context the program created, deleted with DeleteDC.

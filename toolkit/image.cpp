@@ -5,3 +5,44 @@ bool TImage::SetProperty(const std::string& property, const std::string& value, 
   if (property == "Stretch") return ApplyValue(ParseBooleanValue, value, error, [this](bool v) { SetStretch(v); });
   return TControl::SetProperty(property, value, error);
 }
+
+// ---- Window ----
+
+void TImage::SetPicture(TPictureDrawer drawer) {
+  picture_ = std::move(drawer);
+  StateChanged(TChange::kLook);
+}
+
+TWindowSpec TImage::WindowSpec() const { return {nullptr, 0, 0, 0}; }
+
+void TImage::Paint(HDC dc) {
+  RECT area;
+  GetClientRect(Handle(), &area);
+  if (picture_) {
+    picture_(dc, area, stretch_);
+  } else {
+    FillRect(dc, &area, ParentBackgroundBrush(dc));
+  }
+}
+
+bool TImage::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      result = 1;  // the picture covers it all
+      return true;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(Handle(), &paint);
+      Paint(dc);
+      EndPaint(Handle(), &paint);
+      result = 0;
+      return true;
+    }
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wParam));
+      result = 0;
+      return true;
+    default:
+      return false;
+  }
+}

@@ -17,3 +17,39 @@ bool TMemo::SetProperty(const std::string& property, const std::string& value, s
   }
   return TControl::SetProperty(property, value, error);
 }
+
+// ---- Window ----
+
+TWindowSpec TMemo::WindowSpec() const {
+  DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP;
+  if (!wordWrap_) style |= ES_AUTOHSCROLL;
+  if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) style |= WS_VSCROLL;
+  if (scrollBars_ == ssHorizontal || scrollBars_ == ssBoth) style |= WS_HSCROLL;
+  return {L"EDIT", style, WS_EX_CLIENTEDGE, 0};
+}
+
+void TMemo::HandleCreated() { ApplyChange(TChange::kReadOnly); }
+
+void TMemo::ApplyChange(TChange change) {
+  switch (change) {
+    case TChange::kReadOnly:
+      SendMessageW(Handle(), EM_SETREADONLY, readOnly_, 0);
+      break;
+    case TChange::kLook: {
+      // Wrapping and scroll bars are fixed when an edit window is made: it is made again.
+      const HWND parent = GetParent(Handle());
+      DestroyHandle();
+      CreateHandle(parent);
+      break;
+    }
+    default:
+      TControl::ApplyChange(change);
+      break;
+  }
+}
+
+void TMemo::OnNotify(WORD code) {
+  if (code == EN_CHANGE) TakeCaptionFromWindow(WindowText(Handle()));
+}
+
+HBRUSH TMemo::PrepareDrawing(HDC dc, HBRUSH, COLORREF) const { return TextBoxBackground(dc); }

@@ -25,3 +25,79 @@ bool TPanel::SetProperty(const std::string& property, const std::string& value, 
   }
   return TControl::SetProperty(property, value, error);
 }
+
+// ---- Window ----
+
+TWindowSpec TPanel::WindowSpec() const {
+  // The Tab key and the access keys look inside the panel for its controls.
+  return {nullptr, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, 0};
+}
+
+HBRUSH TPanel::BackgroundBrush() {
+  const TColor color = parentBackground_ ? kColorDialogFace : color_;
+  if (IsSystemColor(color)) return GetSysColorBrush(static_cast<int>(color & 0xFF));
+  if (!brush_.Valid()) brush_.Reset(CreateSolidBrush(color));
+  return brush_.Get();
+}
+
+void TPanel::ApplyChange(TChange change) {
+  if (change == TChange::kColor) brush_.Reset();
+  TControl::ApplyChange(change);
+  // The children draw their backgrounds in the panel's colour.
+  if (change == TChange::kColor) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+HBRUSH TPanel::OnChildColor(TControl& child, HDC dc) {
+  // Texts and boxes stand on the panel's own background.
+  const TColor color = parentBackground_ ? kColorDialogFace : color_;
+  return child.PrepareDrawing(dc, BackgroundBrush(),
+                              IsSystemColor(color) ? GetSysColor(static_cast<int>(color & 0xFF)) : color);
+}
+
+namespace {
+
+// The edge flags of one frame.
+UINT FrameEdge(TBevelCut cut, bool outer) {
+  if (cut == bvLowered) return outer ? BDR_SUNKENOUTER : BDR_SUNKENINNER;
+  if (cut == bvRaised) return outer ? BDR_RAISEDOUTER : BDR_RAISEDINNER;
+  return 0;
+}
+
+}  // namespace
+
+void TPanel::Paint(HDC dc) {
+  RECT area;
+  GetClientRect(Handle(), &area);
+  FillRect(dc, &area, BackgroundBrush());
+  // The outer frame, then the inner one inside it, each BevelWidth pixels wide.
+  for (const bool outer : {true, false}) {
+    const TBevelCut cut = outer ? bevelOuter_ : bevelInner_;
+    if (cut == bvNone) continue;
+    for (int i = 0; i < bevelWidth_; ++i) {
+      if (const UINT edge = FrameEdge(cut, outer)) DrawEdge(dc, &area, edge, BF_RECT);
+      InflateRect(&area, -1, -1);
+    }
+  }
+}
+
+bool TPanel::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      result = 1;  // painted with the frames in WM_PAINT, without flicker
+      return true;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(Handle(), &paint);
+      Paint(dc);
+      EndPaint(Handle(), &paint);
+      result = 0;
+      return true;
+    }
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wParam));
+      result = 0;
+      return true;
+    default:
+      return false;
+  }
+}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/control.h"
+#include "toolkit/handles.h"
 
 // The look of one of a panel's two frames.
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
@@ -20,24 +21,38 @@ class TPanel : public TControl {
 
   // The background colour; the dialog face colour unless set.
   TColor Color() const { return color_; }
-  void SetColor(TColor color) { UpdateState(color_, color); }
+  void SetColor(TColor color) { UpdateState(color_, color, TChange::kColor); }
   // The outer and inner frames, drawn BevelWidth pixels wide each; neither is drawn unless set.
   // A lowered frame has the shadow at its top and left and the highlight at its bottom and
   // right; a raised one the reverse.
   TBevelCut BevelOuter() const { return bevelOuter_; }
-  void SetBevelOuter(TBevelCut cut) { UpdateState(bevelOuter_, cut); }
+  void SetBevelOuter(TBevelCut cut) { UpdateState(bevelOuter_, cut, TChange::kLook); }
   TBevelCut BevelInner() const { return bevelInner_; }
-  void SetBevelInner(TBevelCut cut) { UpdateState(bevelInner_, cut); }
+  void SetBevelInner(TBevelCut cut) { UpdateState(bevelInner_, cut, TChange::kLook); }
   int BevelWidth() const { return bevelWidth_; }
-  void SetBevelWidth(int width) { UpdateState(bevelWidth_, width); }
+  void SetBevelWidth(int width) { UpdateState(bevelWidth_, width, TChange::kLook); }
   // Whether the panel shows its parent's (themed) background instead of painting its own Color.
   bool ParentBackground() const { return parentBackground_; }
-  void SetParentBackground(bool parentBackground) { UpdateState(parentBackground_, parentBackground); }
+  void SetParentBackground(bool parentBackground) {
+    UpdateState(parentBackground_, parentBackground, TChange::kColor);
+  }
 
   // Caption, Color, BevelOuter, BevelInner, BevelWidth, ParentBackground and the common ones.
   bool SetProperty(const std::string& property, const std::string& value, std::string& error) override;
 
+  // The brush of the panel's background, as its children's backgrounds take it.
+  HBRUSH BackgroundBrush();
+
+  HBRUSH OnChildColor(TControl& child, HDC dc) override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+ protected:
+  TWindowSpec WindowSpec() const override;
+  void ApplyChange(TChange change) override;
+
  private:
+  void Paint(HDC dc);
+  TBrushHandle brush_;  // of an own colour; the system's brushes are shared
   TColor color_ = kColorDialogFace;
   TBevelCut bevelOuter_ = bvNone;
   TBevelCut bevelInner_ = bvNone;

@@ -3,18 +3,26 @@
 
 #include <windows.h>
 
+#include "toolkit/application.h"
 #include "toolkit/handles.h"
 
-int MessageFontTextWidth(std::wstring_view text) {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
+TSize MeasureText(std::wstring_view text, HFONT font) {
   const TDcHandle dc(CreateCompatibleDC(nullptr));
-  if (!dc.Valid()) return 0;
-  const TFontHandle font(CreateFontIndirectW(&metrics.lfMessageFont));
-  // Declared after the font, so the DC's own font is back in it before the font is deleted.
-  const TObjectSelection selection(dc.Get(), font.Get());
+  if (!dc.Valid()) return {};
+  const TObjectSelection selection(dc.Get(), font);
   SIZE size{};
-  const BOOL measured = GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &size);
-  return measured ? size.cx : 0;
+  if (!GetTextExtentPoint32W(dc.Get(), text.data(), static_cast<int>(text.size()), &size)) return {};
+  return {size.cx, size.cy};
 }
+
+TSize MeasureWrappedText(std::wstring_view text, HFONT font, int width) {
+  const TDcHandle dc(CreateCompatibleDC(nullptr));
+  if (!dc.Valid()) return {};
+  const TObjectSelection selection(dc.Get(), font);
+  RECT area = {0, 0, width, 0};
+  const UINT format = DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | (width > 0 ? DT_WORDBREAK : DT_SINGLELINE);
+  if (DrawTextW(dc.Get(), text.data(), static_cast<int>(text.size()), &area, format) == 0) return {};
+  return {area.right - area.left, area.bottom - area.top};
+}
+
+int MessageFontTextWidth(std::wstring_view text) { return MeasureText(text, Application().MessageFont()).Width; }

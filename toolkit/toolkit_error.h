@@ -23,3 +23,10 @@ class ETextFileError : public EToolkitError {
  public:
   using EToolkitError::EToolkitError;
 };
+
+// A stream that ended before the bytes an exact read asked for, or data read from a stream that
+// cannot be what they claim to be (a picture whose header is missing or out of bounds).
+class EReadError : public EToolkitError {
+ public:
+  explicit EReadError(const std::string& message) : EToolkitError(message, 0) {}
+};

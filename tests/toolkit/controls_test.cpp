@@ -28,9 +28,14 @@ class TCounting : public T {
  public:
   using T::T;
   int Changes = 0;
+  std::vector<TChange> Kinds;
 
  protected:
-  void StateChanged() override { ++Changes; }
+  void StateChanged(TChange change) override {
+    ++Changes;
+    Kinds.push_back(change);
+    T::StateChanged(change);
+  }
 };
 
 std::vector<std::unique_ptr<TControl>> OneOfEachKind() {
@@ -99,20 +104,27 @@ TEST(ControlWithoutWindow, EditAndMemoTextIsTheirCaption) {
 
 // ---- The change hook ----
 
+struct THookResult {
+  int first;   // changes reported by the first call
+  int second;  // changes reported after the same call again
+  std::vector<TChange> kinds;
+};
+
 struct THookCase {
   const char* label;
   int expectedChanges;  // after the first call; a second, identical call must add none
-  std::function<std::pair<int, int>()> run;
+  TChange expectedKind;  // what every reported change says changed
+  std::function<THookResult()> run;
 };
 
 template <class T, class Action>
-THookCase Hook(const char* label, int expectedChanges, Action action) {
-  return {label, expectedChanges, [action] {
+THookCase Hook(const char* label, int expectedChanges, TChange expectedKind, Action action) {
+  return {label, expectedChanges, expectedKind, [action] {
             TCounting<T> control("C");
             action(control);
             const int first = control.Changes;
             action(control);
-            return std::pair(first, control.Changes);
+            return THookResult{first, control.Changes, control.Kinds};
           }};
 }
 
@@ -120,59 +132,60 @@ void PrintTo(const THookCase& c, std::ostream* out) { *out << c.label; }
 
 class ChangeHookTest : public testing::TestWithParam<THookCase> {};
 
-TEST_P(ChangeHookTest, CountsOnlyRealChanges) {
+TEST_P(ChangeHookTest, CountsOnlyRealChangesAndSaysWhatChanged) {
   const THookCase& c = GetParam();
-  const auto [first, second] = c.run();
-  EXPECT_EQ(first, c.expectedChanges) << c.label;
-  EXPECT_EQ(second, c.expectedChanges) << c.label << ": setting the same value again reported a change";
+  const THookResult result = c.run();
+  EXPECT_EQ(result.first, c.expectedChanges) << c.label;
+  EXPECT_EQ(result.second, c.expectedChanges) << c.label << ": setting the same value again reported a change";
+  for (const TChange kind : result.kinds) {
+    EXPECT_EQ(static_cast<int>(kind), static_cast<int>(c.expectedKind)) << c.label;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Setters, ChangeHookTest,
-    testing::Values(Hook<TPanel>("left", 1, [](auto& c) { c.SetLeft(5); }),
-                    Hook<TPanel>("width to its default", 0, [](auto& c) { c.SetWidth(0); }),
-                    Hook<TPanel>("bounds", 1,
+    testing::Values(Hook<TPanel>("left", 1, TChange::kBounds, [](auto& c) { c.SetLeft(5); }),
+                    Hook<TPanel>("width to its default", 0, TChange::kBounds, [](auto& c) { c.SetWidth(0); }),
+                    Hook<TPanel>("bounds", 1, TChange::kBounds,
                                  [](auto& c) {
                                    c.SetBounds({1, 2, 3, 4});
                                  }),
-                    Hook<TPanel>("bounds unchanged", 0, [](auto& c) { c.SetBounds({}); }),
-                    Hook<TPanel>("hidden", 1, [](auto& c) { c.SetVisible(false); }),
-                    Hook<TPanel>("visible as it is", 0, [](auto& c) { c.SetVisible(true); }),
-                    Hook<TPanel>("disabled", 1, [](auto& c) { c.SetEnabled(false); }),
-                    Hook<TPanel>("colour", 1, [](auto& c) { c.SetColor(RgbColor(255, 255, 255)); }),
-                    Hook<TPanel>("bevels", 2,
+                    Hook<TPanel>("bounds unchanged", 0, TChange::kBounds, [](auto& c) { c.SetBounds({}); }),
+                    Hook<TPanel>("hidden", 1, TChange::kVisible, [](auto& c) { c.SetVisible(false); }),
+                    Hook<TPanel>("visible as it is", 0, TChange::kVisible, [](auto& c) { c.SetVisible(true); }),
+                    Hook<TPanel>("disabled", 1, TChange::kEnabled, [](auto& c) { c.SetEnabled(false); }),
+                    Hook<TPanel>("colour", 1, TChange::kColor, [](auto& c) { c.SetColor(RgbColor(255, 255, 255)); }),
+                    Hook<TPanel>("bevels", 2, TChange::kLook,
                                  [](auto& c) {
                                    c.SetBevelOuter(bvLowered);
                                    c.SetBevelInner(bvRaised);
                                  }),
-                    Hook<TPanel>("own background", 1, [](auto& c) { c.SetParentBackground(false); }),
-                    Hook<TLabel>("caption", 1, [](auto& c) { c.SetCaption(L"Bienvenue"); }),
-                    Hook<TLabel>("empty caption", 0, [](auto& c) { c.SetCaption(L""); }),
-                    Hook<TLabel>("navy bold", 2,
-                                 [](auto& c) {
-                                   c.SetFontColor(RgbColor(0, 0, 128));
-                                   c.SetFontBold(true);
-                                 }),
-                    Hook<TCheckBox>("ticked", 1, [](auto& c) { c.SetChecked(true); }),
-                    Hook<TEdit>("text", 1, [](auto& c) { c.SetText(L"C:\\Corvelle"); }),
-                    Hook<TMemo>("read-only", 1, [](auto& c) { c.SetReadOnly(true); }),
-                    Hook<TMemo>("scroll bars", 1, [](auto& c) { c.SetScrollBars(ssVertical); }),
-                    Hook<TComboBox>("style", 1, [](auto& c) { c.SetStyle(csDropDownList); }),
-                    Hook<TButton>("default", 1, [](auto& c) { c.SetDefault(true); }),
-                    Hook<TImage>("stretch", 1, [](auto& c) { c.SetStretch(true); }),
-                    Hook<TBevel>("shape", 1, [](auto& c) { c.SetShape(bsLeftLine); }),
-                    Hook<TForm>("client size", 2,
+                    Hook<TPanel>("own background", 1, TChange::kColor, [](auto& c) { c.SetParentBackground(false); }),
+                    Hook<TLabel>("caption", 1, TChange::kCaption, [](auto& c) { c.SetCaption(L"Bienvenue"); }),
+                    Hook<TLabel>("empty caption", 0, TChange::kCaption, [](auto& c) { c.SetCaption(L""); }),
+                    Hook<TLabel>("navy", 1, TChange::kColor, [](auto& c) { c.SetFontColor(RgbColor(0, 0, 128)); }),
+                    Hook<TLabel>("bold", 1, TChange::kFont, [](auto& c) { c.SetFontBold(true); }),
+                    Hook<TCheckBox>("ticked", 1, TChange::kChecked, [](auto& c) { c.SetChecked(true); }),
+                    Hook<TEdit>("text", 1, TChange::kCaption, [](auto& c) { c.SetText(L"C:\\Corvelle"); }),
+                    Hook<TMemo>("read-only", 1, TChange::kReadOnly, [](auto& c) { c.SetReadOnly(true); }),
+                    Hook<TMemo>("scroll bars", 1, TChange::kLook, [](auto& c) { c.SetScrollBars(ssVertical); }),
+                    Hook<TComboBox>("style", 1, TChange::kLook, [](auto& c) { c.SetStyle(csDropDownList); }),
+                    Hook<TButton>("default", 1, TChange::kLook, [](auto& c) { c.SetDefault(true); }),
+                    Hook<TImage>("stretch", 1, TChange::kLook, [](auto& c) { c.SetStretch(true); }),
+                    Hook<TBevel>("shape", 1, TChange::kLook, [](auto& c) { c.SetShape(bsLeftLine); }),
+                    Hook<TForm>("client size", 2, TChange::kBounds,
                                 [](auto& c) {
                                   c.SetClientWidth(492);
                                   c.SetClientHeight(351);
                                 }),
-                    Hook<TForm>("modal result", 1, [](auto& c) { c.SetModalResult(kModalResultOk); }),
-                    Hook<TPanel>("loaded property", 1,
+                    // The modal result is no state of the window.
+                    Hook<TForm>("modal result", 0, TChange::kLook, [](auto& c) { c.SetModalResult(kModalResultOk); }),
+                    Hook<TPanel>("loaded property", 1, TChange::kBounds,
                                  [](auto& c) {
                                    std::string error;
                                    c.SetProperty("Width", "369", error);
                                  }),
-                    Hook<TPanel>("scaled by one", 0, [](auto& c) { c.ScaleBy(13, 13); })));
+                    Hook<TPanel>("scaled by one", 0, TChange::kBounds, [](auto& c) { c.ScaleBy(13, 13); })));
 
 // ---- Clicks ----
 

@@ -1,0 +1,269 @@
+// The controls' windows under Wine: a change made before the window exists or after gives the
+// same window; what the user does in a window flows back into the control; the Tab order; the
+// scaling of a form; an error escaping a handler is reported and goes no further.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "toolkit/button.h"
+#include "toolkit/check_box.h"
+#include "toolkit/combo_box.h"
+#include "toolkit/edit.h"
+#include "toolkit/form.h"
+#include "toolkit/label.h"
+#include "toolkit/memo.h"
+#include "toolkit/panel.h"
+#include "toolkit/window_procedure.h"
+
+namespace {
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  return text;
+}
+
+// What another program (a screen reader, an automation tool) can read of a control's window.
+struct TWindowState {
+  std::wstring Text;
+  bool Visible;  // the window's own flag
+  bool Enabled;
+  RECT Place;    // in its parent's client area
+  LRESULT Check;
+  bool ReadOnly;
+  std::vector<std::wstring> Items;
+  LRESULT Selected;
+
+  bool operator==(const TWindowState& other) const {
+    return Text == other.Text && Visible == other.Visible && Enabled == other.Enabled &&
+           EqualRect(&Place, &other.Place) && Check == other.Check && ReadOnly == other.ReadOnly &&
+           Items == other.Items && Selected == other.Selected;
+  }
+};
+
+TWindowState ReadWindow(HWND window) {
+  TWindowState state{};
+  state.Text = TextOf(window);
+  state.Visible = (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+  state.Enabled = IsWindowEnabled(window) != FALSE;
+  GetWindowRect(window, &state.Place);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&state.Place), 2);
+  wchar_t className[32] = {};
+  GetClassNameW(window, className, 32);
+  const std::wstring kind = className;
+  if (kind == L"Button") state.Check = SendMessageW(window, BM_GETCHECK, 0, 0);
+  if (kind == L"Edit") state.ReadOnly = (GetWindowLongW(window, GWL_STYLE) & ES_READONLY) != 0;
+  if (kind == L"ComboBox") {
+    const auto count = static_cast<int>(SendMessageW(window, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      wchar_t item[128] = {};
+      SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+      state.Items.push_back(item);
+    }
+    state.Selected = SendMessageW(window, CB_GETCURSEL, 0, 0);
+  }
+  return state;
+}
+
+// What a standard control tells its parent when the user acts on it (a click reaches a button
+// as this notification; the mouse itself is left to the end-to-end tests).
+void Notify(const TControl& control, WORD code) {
+  SendMessageW(GetParent(control.Handle()), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control.Handle()), code),
+               reinterpret_cast<LPARAM>(control.Handle()));
+}
+
+// A form of 300 × 200 holding one panel that holds the control under test.
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_ = std::make_unique<TForm>("Fenetre");
+    form_->SetClientWidth(300);
+    form_->SetClientHeight(200);
+    auto panel = std::make_unique<TPanel>("Pan");
+    panel->SetBounds({0, 0, 300, 200});
+    panel_ = panel.get();
+    form_->InsertChild(std::move(panel));
+  }
+  void TearDown() override { form_.reset(); }
+
+  template <class T>
+  T& Add(const std::string& name) {
+    auto control = std::make_unique<T>(name);
+    T& added = *control;
+    panel_->InsertChild(std::move(control));
+    return added;
+  }
+
+  std::unique_ptr<TForm> form_;
+  TPanel* panel_ = nullptr;
+};
+
+struct TChangeCase {
+  const char* label;
+  std::function<TControl&(WindowTest&, std::unique_ptr<TForm>&, TPanel&)> make;
+  std::function<void(TControl&)> change;
+};
+
+template <class T>
+TChangeCase Case(const char* label, std::function<void(T&)> change) {
+  return {label,
+          [](WindowTest&, std::unique_ptr<TForm>&, TPanel& panel) -> TControl& {
+            auto control = std::make_unique<T>("C");
+            T& made = *control;
+            panel.InsertChild(std::move(control));
+            return made;
+          },
+          [change](TControl& control) { change(static_cast<T&>(control)); }};
+}
+
+TEST_F(WindowTest, AChangeBeforeOrAfterTheWindowExistsGivesTheSameWindow) {
+  const TChangeCase cases[] = {
+      Case<TLabel>("label caption and place",
+                   [](TLabel& c) {
+                     c.SetAutoSize(false);
+                     c.SetBounds({5, 6, 120, 30});
+                     c.SetCaption(L"Cr\u00E9er un &raccourci");
+                   }),
+      Case<TButton>("button hidden and disabled",
+                    [](TButton& c) {
+                      c.SetBounds({10, 150, 85, 22});
+                      c.SetCaption(L"&Suite >");
+                      c.SetVisible(false);
+                      c.SetEnabled(false);
+                    }),
+      Case<TCheckBox>("check box ticked", [](TCheckBox& c) {
+        c.SetCaption(L"J'&accepte");
+        c.SetChecked(true);
+      }),
+      Case<TEdit>("edit box text and read-only",
+                  [](TEdit& c) {
+                    c.SetText(L"C:\\Program Files\\Corvelle");
+                    c.SetReadOnly(true);
+                  }),
+      Case<TMemo>("memo text read-only", [](TMemo& c) {
+        c.SetText(L"Contrat\r\nArticle 1");
+        c.SetReadOnly(true);
+      }),
+      Case<TComboBox>("combo box items and choice",
+                      [](TComboBox& c) {
+                        c.SetStyle(csDropDownList);
+                        c.SetItems({L"Fran\u00E7ais", L"English"});
+                        c.SetItemIndex(1);
+                      }),
+  };
+  for (const TChangeCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    // Before: the state is set, then the window is made.
+    SetUp();
+    TControl& before = c.make(*this, form_, *panel_);
+    c.change(before);
+    form_->CreateHandle(nullptr);
+    ASSERT_NE(before.Handle(), nullptr);
+    const TWindowState made = ReadWindow(before.Handle());
+    TearDown();
+
+    // After: the window is made, then the state is set.
+    SetUp();
+    TControl& after = c.make(*this, form_, *panel_);
+    form_->CreateHandle(nullptr);
+    c.change(after);
+    const TWindowState changed = ReadWindow(after.Handle());
+    TearDown();
+
+    EXPECT_TRUE(made == changed) << "text before: " << made.Text.size() << ", after: " << changed.Text.size();
+  }
+}
+
+TEST_F(WindowTest, WhatTheUserDoesFlowsBackWithoutEchoing) {
+  TEdit& edit = Add<TEdit>("DstEdt");
+  TCheckBox& box = Add<TCheckBox>("PortBx");
+  TComboBox& combo = Add<TComboBox>("LngBx");
+  combo.SetStyle(csDropDownList);
+  combo.SetItems({L"Fran\u00E7ais", L"English"});
+  int changes = 0;
+  box.OnChange = [&](TControl*) { ++changes; };
+  form_->CreateHandle(nullptr);
+  form_->SetVisible(true);
+
+  // Typing: the edit window tells its parent, the control takes the text.
+  SetWindowTextW(edit.Handle(), L"D:\\Outils");
+  EXPECT_EQ(edit.Text(), L"D:\\Outils");
+
+  // A click on the check box toggles the control once, and the window shows it.
+  Notify(box, BN_CLICKED);
+  EXPECT_TRUE(box.Checked());
+  EXPECT_EQ(SendMessageW(box.Handle(), BM_GETCHECK, 0, 0), BST_CHECKED);
+  Notify(box, BN_CLICKED);
+  EXPECT_FALSE(box.Checked());
+  EXPECT_EQ(changes, 2);
+
+  // A choice in the list, as the list reports it to the parent.
+  SendMessageW(combo.Handle(), CB_SETCURSEL, 1, 0);
+  Notify(combo, CBN_SELCHANGE);
+  EXPECT_EQ(combo.ItemIndex(), 1);
+  EXPECT_EQ(combo.Text(), L"English");
+}
+
+TEST_F(WindowTest, TabGoesThroughTheControlsInTheOrderOfTheDescription) {
+  TEdit& first = Add<TEdit>("DstEdt");
+  TLabel& label = Add<TLabel>("Lbl");
+  TButton& hidden = Add<TButton>("Hidden");
+  TCheckBox& box = Add<TCheckBox>("PortBx");
+  TButton& disabled = Add<TButton>("Disabled");
+  TButton& last = Add<TButton>("NBtn");
+  hidden.SetVisible(false);
+  disabled.SetEnabled(false);
+  (void)label;
+  EXPECT_EQ(form_->NextTabStop(nullptr, false), nullptr);  // nothing can take the focus yet
+  form_->CreateHandle(nullptr);
+  form_->SetVisible(true);
+
+  EXPECT_EQ(form_->NextTabStop(nullptr, false), &first);
+  EXPECT_EQ(form_->NextTabStop(&first, false), &box);
+  EXPECT_EQ(form_->NextTabStop(&box, false), &last);
+  EXPECT_EQ(form_->NextTabStop(&last, false), &first);  // round again
+  EXPECT_EQ(form_->NextTabStop(&first, true), &last);
+  EXPECT_EQ(form_->NextTabStop(&last, true), &box);
+  // A control inside a hidden panel is passed over.
+  panel_->SetVisible(false);
+  EXPECT_EQ(form_->NextTabStop(nullptr, false), nullptr);
+}
+
+TEST_F(WindowTest, AScaledFormHasItsClientAreaAndControlsScaled) {
+  TButton& button = Add<TButton>("NBtn");
+  button.SetBounds({295, 12, 85, 22});
+  form_->ScaleBy(20, 13);
+  EXPECT_EQ(form_->ClientWidth(), 462);
+  EXPECT_EQ(form_->ClientHeight(), 308);
+  EXPECT_EQ(button.Bounds(), (TBounds{454, 18, 131, 34}));
+  form_->CreateHandle(nullptr);
+  RECT client;
+  GetClientRect(form_->Handle(), &client);
+  EXPECT_EQ(client.right, 462);
+  EXPECT_EQ(client.bottom, 308);
+  RECT place;
+  GetWindowRect(button.Handle(), &place);
+  MapWindowPoints(nullptr, panel_->Handle(), reinterpret_cast<POINT*>(&place), 2);
+  EXPECT_EQ(place.left, 454);
+  EXPECT_EQ(place.right - place.left, 131);
+}
+
+TEST_F(WindowTest, AnErrorEscapingAHandlerIsReportedAndGoesNoFurther) {
+  TButton& button = Add<TButton>("BBtn");
+  button.OnClick = [](TControl*) { throw std::runtime_error("Update.log illisible"); };
+  std::vector<std::string> reported;
+  const TErrorReport previous =
+      SetErrorReport([&](const std::exception* error) { reported.push_back(error != nullptr ? error->what() : "?"); });
+  form_->CreateHandle(nullptr);
+  form_->SetVisible(true);
+  Notify(button, BN_CLICKED);
+  SetErrorReport(previous);
+  EXPECT_EQ(reported, std::vector<std::string>{"Update.log illisible"});
+}
+
+}  // namespace
