@@ -59,27 +59,11 @@ void TBevel::Paint(HDC dc) {
   }
 }
 
-bool TBevel::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      result = 1;  // painted in WM_PAINT
-      return true;
-    case WM_NCHITTEST:
-      result = HTTRANSPARENT;
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      const HDC dc = BeginPaint(Handle(), &paint);
-      Paint(dc);
-      EndPaint(Handle(), &paint);
-      result = 0;
-      return true;
-    }
-    case WM_PRINTCLIENT:
-      Paint(reinterpret_cast<HDC>(wParam));
-      result = 0;
-      return true;
-    default:
-      return false;
+bool TBevel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  // A line takes no clicks: they go to what lies beneath.
+  if (message == WM_NCHITTEST) {
+    result = HTTRANSPARENT;
+    return true;
   }
+  return TControl::OnMessage(message, wParam, lParam, result);
 }

@@ -34,9 +34,10 @@ class TBevel : public TControl {
 
  protected:
   TWindowSpec WindowSpec() const override;
+  bool PaintsItself() const override { return true; }
+  void Paint(HDC dc) override;
 
  private:
-  void Paint(HDC dc);
   TBevelShape shape_ = bsBox;
   TBevelStyle style_ = bsLowered;
 };

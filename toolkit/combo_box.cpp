@@ -61,13 +61,10 @@ void TComboBox::ApplyChange(TChange change) {
       SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
       if (itemIndex_ == -1) SetWindowTextW(Handle(), Caption().c_str());
       break;
-    case TChange::kLook: {
+    case TChange::kLook:
       // The style of a combo box is fixed when its window is made: it is made again.
-      const HWND parent = GetParent(Handle());
-      DestroyHandle();
-      CreateHandle(parent);
+      RecreateHandle();
       break;
-    }
     default:
       TControl::ApplyChange(change);
       break;

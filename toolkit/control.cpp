@@ -174,7 +174,39 @@ HBRUSH TControl::PrepareDrawing(HDC dc, HBRUSH parentBrush, COLORREF parentColor
   return parentBrush;
 }
 
-bool TControl::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+void TControl::Paint(HDC) {}
+
+void TControl::RecreateHandle() {
+  if (handle_ == nullptr) return;
+  const HWND parent = GetParent(handle_);
+  const HWND above = GetWindow(handle_, GW_HWNDPREV);  // the sibling stacked just above it
+  DestroyHandle();
+  CreateHandle(parent);
+  SetWindowPos(handle_, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+bool TControl::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  if (!PaintsItself()) return false;
+  switch (message) {
+    case WM_ERASEBKGND:
+      result = 1;  // the whole area is drawn in WM_PAINT, without flicker
+      return true;
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(handle_, &paint);
+      Paint(dc);
+      EndPaint(handle_, &paint);
+      result = 0;
+      return true;
+    }
+    case WM_PRINTCLIENT:
+      Paint(reinterpret_cast<HDC>(wParam));
+      result = 0;
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool TControl::SetTextProperty(const std::string& value, std::string& error) {
   return ApplyValue(ParseStringValue, value, error, [this](std::wstring text) { SetCaption(std::move(text)); });

@@ -179,6 +179,13 @@ class TControl {
   virtual void HandleCreated();
   // The font of the control's window: the application's message font unless a kind says else.
   virtual HFONT WindowFont() const;
+  // Draws the whole control into `dc`, for a kind whose window is of the toolkit's own class
+  // and paints itself; the base draws nothing and leaves the painting to Windows.
+  virtual void Paint(HDC dc);
+  virtual bool PaintsItself() const { return false; }
+  // Makes the window again, for a state Windows fixes when a window is made (styles of edit
+  // and combo boxes); the control keeps its place among its siblings.
+  void RecreateHandle();
   // The brush of the parent's background behind this control's window, as the parent gives it
   // to its standard controls.
   HBRUSH ParentBackgroundBrush(HDC dc) const;

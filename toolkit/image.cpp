@@ -24,25 +24,3 @@ void TImage::Paint(HDC dc) {
     FillRect(dc, &area, ParentBackgroundBrush(dc));
   }
 }
-
-bool TImage::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      result = 1;  // the picture covers it all
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      const HDC dc = BeginPaint(Handle(), &paint);
-      Paint(dc);
-      EndPaint(Handle(), &paint);
-      result = 0;
-      return true;
-    }
-    case WM_PRINTCLIENT:
-      Paint(reinterpret_cast<HDC>(wParam));
-      result = 0;
-      return true;
-    default:
-      return false;
-  }
-}

@@ -27,13 +27,13 @@ class TImage : public TControl {
   void SetPicture(TPictureDrawer drawer);
   bool HasPicture() const { return static_cast<bool>(picture_); }
 
-  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  protected:
   TWindowSpec WindowSpec() const override;
+  bool PaintsItself() const override { return true; }
+  void Paint(HDC dc) override;
 
  private:
-  void Paint(HDC dc);
   TPictureDrawer picture_;
   bool stretch_ = false;
 };

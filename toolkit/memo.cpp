@@ -35,13 +35,10 @@ void TMemo::ApplyChange(TChange change) {
     case TChange::kReadOnly:
       SendMessageW(Handle(), EM_SETREADONLY, readOnly_, 0);
       break;
-    case TChange::kLook: {
+    case TChange::kLook:
       // Wrapping and scroll bars are fixed when an edit window is made: it is made again.
-      const HWND parent = GetParent(Handle());
-      DestroyHandle();
-      CreateHandle(parent);
+      RecreateHandle();
       break;
-    }
     default:
       TControl::ApplyChange(change);
       break;

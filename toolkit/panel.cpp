@@ -79,25 +79,3 @@ void TPanel::Paint(HDC dc) {
     }
   }
 }
-
-bool TPanel::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      result = 1;  // painted with the frames in WM_PAINT, without flicker
-      return true;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      const HDC dc = BeginPaint(Handle(), &paint);
-      Paint(dc);
-      EndPaint(Handle(), &paint);
-      result = 0;
-      return true;
-    }
-    case WM_PRINTCLIENT:
-      Paint(reinterpret_cast<HDC>(wParam));
-      result = 0;
-      return true;
-    default:
-      return false;
-  }
-}

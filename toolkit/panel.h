@@ -44,14 +44,14 @@ class TPanel : public TControl {
   HBRUSH BackgroundBrush();
 
   HBRUSH OnChildColor(TControl& child, HDC dc) override;
-  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  protected:
   TWindowSpec WindowSpec() const override;
+  bool PaintsItself() const override { return true; }
+  void Paint(HDC dc) override;
   void ApplyChange(TChange change) override;
 
  private:
-  void Paint(HDC dc);
   TBrushHandle brush_;  // of an own colour; the system's brushes are shared
   TColor color_ = kColorDialogFace;
   TBevelCut bevelOuter_ = bvNone;
