@@ -21,6 +21,7 @@
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
 #include "toolkit/form_loader.h"
+#include "toolkit/progress_bar.h"
 #include "toolkit/stream.h"
 #include "toolkit/text_measure.h"
 #include "toolkit/utf_text.h"
@@ -78,6 +79,8 @@ TMainForm::TMainForm(std::string_view description) : TForm("MainForm") {
   LoadForm(*this, description.empty() ? OwnDescription() : description, handlers);
   OnCloseQuery = [this](TControl* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
   FindControls();
+  // An interactive installation shows its progress on the installing page.
+  if (!Silent) AddProgressControls();
   // The figures follow the window font: scaled by the height of its digit zero over 13.
   ScaleBy(Application().DigitHeight(), kDesignDigitHeight);
   SetIcon(Application().Icon());
@@ -347,14 +350,40 @@ void TMainForm::Install() {
   Plan = BuildPlan(AttachedFiles->Files, {InstallKind(), DestDir, dataFolder, PublicFolder});
   if (!IsPortable()) InstallStamp = WriteInstallStamp();
 
-  // 3. The files, in the plan's order.
-  if (!RunPlan(Plan)) {
+  // 3. The files, in the plan's order, each named on the installing page as it is written.
+  if (!RunPlan(Plan, [this](std::size_t index, std::size_t count, const TFileToInstall& item) {
+        ShowProgress(index, count, item);
+      })) {
     if (ExitCode == kExitFinished) ExitCode = kExitFileNotWritten;
     ClosingAllowed = true;
     Close(IDCANCEL);
     return;
   }
   GoToPage(kFinishedPage);
+}
+
+void TMainForm::AddProgressControls() {
+  // Not in the window description, which gives the installing page no controls: a person
+  // watching a long installation would otherwise see a window that seems frozen. The figures
+  // are design figures like the description's, scaled with them.
+  auto label = std::make_unique<TLabel>("ProgressLbl");
+  label->SetAutoSize(false);
+  label->SetBounds({12, 27, 345, 17});
+  ProgressLbl = label.get();
+  IPan->InsertChild(std::move(label));
+  auto bar = std::make_unique<TProgressBar>("ProgressBar");
+  bar->SetBounds({12, 50, 345, 17});
+  ProgressBar = bar.get();
+  IPan->InsertChild(std::move(bar));
+}
+
+void TMainForm::ShowProgress(std::size_t index, std::size_t count, const TFileToInstall& item) {
+  if (ProgressBar == nullptr) return;
+  ProgressBar->SetRange(0, static_cast<int>(count));
+  ProgressBar->SetPosition(static_cast<int>(index + 1));
+  ProgressLbl->SetCaption(item.Source->Name);
+  // Only painting happens here: no click or key reaches the wizard while it installs.
+  if (Handle() != nullptr) RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void TMainForm::BNClk(TControl* sender) {

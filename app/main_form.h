@@ -22,6 +22,7 @@
 #include "toolkit/label.h"
 #include "toolkit/memo.h"
 #include "toolkit/panel.h"
+#include "toolkit/progress_bar.h"
 
 // Makes the nine control kinds of the window description known to the form loader.
 void RegisterWizardControlKinds();
@@ -87,6 +88,9 @@ class TMainForm : public TForm {
   TPanel* FPan;
   TLabel* FinLbl;
   TCheckBox* FinBx;
+  // The installing page's progress, made only for an interactive run.
+  TLabel* ProgressLbl = nullptr;
+  TProgressBar* ProgressBar = nullptr;
   TPanel* BtmBvlPan;
   TBevel* BtmBvl;
   TPanel* BtmPan;
@@ -104,6 +108,8 @@ class TMainForm : public TForm {
   void FindControls();
   void LayOut();
   void LoadLogo();
+  void AddProgressControls();
+  void ShowProgress(std::size_t index, std::size_t count, const TFileToInstall& item);
   bool EnterPage(TPage page);
   void ShowPage(TPage page);
   void Install();

@@ -74,9 +74,11 @@ bool InstallFile(const TAttachedFile& source, const std::wstring& target) {
   }
 }
 
-bool RunPlan(const TInstallPlan& plan) {
-  for (const TFileToInstall& item : plan.Items) {
+bool RunPlan(const TInstallPlan& plan, const TPlanProgress& progress) {
+  for (std::size_t index = 0; index < plan.Items.size(); ++index) {
+    const TFileToInstall& item = plan.Items[index];
     assert(item.Source != nullptr);
+    if (progress) progress(index, plan.Items.size(), item);
     // Folders made for an unlogged file are not logged either.
     const TLogSilence silence(!item.Logged);
     if (!InstallFile(*item.Source, item.Target)) return false;

@@ -34,6 +34,9 @@ bool TForm::Close(int modalResult) {
   }
   closed_ = true;
   SetVisible(false);
+  // The modal run notices the end at its next message: a close that came as a message sent
+  // from another thread leaves it waiting for one.
+  if (Handle() != nullptr) PostMessageW(Handle(), WM_NULL, 0, 0);
   return true;
 }
 

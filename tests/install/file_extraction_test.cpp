@@ -119,6 +119,20 @@ TEST_F(FileExtractionTest, MakesMissingFoldersAndLogsOnlyLoggedItems) {
   EXPECT_EQ(LogSuppressionCount(), 0);
 }
 
+// The installing page names each file before it is written: the progress is told in plan
+// order, with the count, and a file told of is not yet on disk.
+TEST_F(FileExtractionTest, ProgressIsToldOfEachFileBeforeItIsWritten) {
+  auto files = Catalogue({{"a.txt", kStamp, "A"}, {"b.txt", kStamp, "B"}});
+  Plan(*files, 0, folder_ + L"a.txt", true);
+  Plan(*files, 1, folder_ + L"b.txt", false);
+  std::vector<std::string> told;
+  ASSERT_TRUE(RunPlan(plan_, [&](std::size_t index, std::size_t count, const TFileToInstall& item) {
+    told.push_back(std::to_string(index) + "/" + std::to_string(count) + " " + WideToUtf8(item.Source->Name) +
+                   (IsFile(item.Target) ? " present" : " absent"));
+  }));
+  EXPECT_EQ(told, (std::vector<std::string>{"0/2 a.txt absent", "1/2 b.txt absent"}));
+}
+
 TEST_F(FileExtractionTest, AZeroByteRecordGivesAnEmptyFileWithItsDate) {
   auto files = Catalogue({{"vide.txt", kStamp, ""}});
   const std::wstring target = folder_ + L"vide.txt";
