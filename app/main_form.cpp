@@ -300,7 +300,16 @@ bool TMainForm::EnterPage(TPage page) {
       return true;
 
     case kClosingStep:
-      if (!IsPortable()) WriteUpdateLog(Plan.UpdateList, InstallStamp);
+      if (!IsPortable()) {
+        // Until the history is written the run counts as one whose files were not all written:
+        // when it fails, the error reaches the standard error report and the wizard stays on
+        // the finished page; a person who then closes the window ends with exit code 2, one
+        // who presses Finish again and succeeds with 0 (the finished page is reached only by
+        // an installation that went through).
+        ExitCode = kExitFileNotWritten;
+        WriteUpdateLog(Plan.UpdateList, InstallStamp);
+        ExitCode = kExitFinished;
+      }
       if (!Silent && FinBx->Checked()) ShellOpen(DestPath("cwp.exe"), SW_SHOW);
       ClosingAllowed = true;
       Close(IDOK);

@@ -19,6 +19,7 @@
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
 #include "toolkit/form_loader.h"
+#include "toolkit/toolkit_error.h"
 #include "toolkit/utf_text.h"
 
 namespace {
@@ -361,6 +362,27 @@ TEST_F(WizardTest, ClosingFromTheFinishedPageAsksToo) {
   EXPECT_TRUE(wizard.Closed());
   EXPECT_EQ(questions_.size(), 1u);
   EXPECT_TRUE(opened_.empty());  // no launch
+}
+
+// The history of the public files cannot be written when Finish is pressed: the error goes to
+// the window's error report, the wizard stays on the finished page, and the run would end with
+// exit code 2; Finish pressed again once the way is clear closes it with 0.
+TEST_F(WizardTest, AnUpdateLogThatCannotBeWrittenKeepsTheFinishedPage) {
+  TMainForm& wizard = Wizard();
+  wizard.FinBx->SetChecked(false);
+  for (int i = 0; i < 4; ++i) Next();
+  ASSERT_EQ(CurrentPage, kFinishedPage);
+  const std::wstring updateLog = L"C:\\ProgramData\\Corvelle\\Update.log";
+  ASSERT_TRUE(CreateDirectoryW(updateLog.c_str(), nullptr));  // a folder in the way of the file
+  EXPECT_THROW(Next(), EToolkitError);
+  EXPECT_FALSE(wizard.Closed());
+  EXPECT_EQ(CurrentPage, kFinishedPage);
+  EXPECT_EQ(ExitCode, kExitFileNotWritten);
+
+  ASSERT_TRUE(RemoveDirectoryW(updateLog.c_str()));
+  Next();
+  EXPECT_TRUE(wizard.Closed());
+  EXPECT_EQ(ExitCode, kExitFinished);
 }
 
 TEST_F(WizardTest, FinishLaunchesTheWordProcessorWhenTicked) {
