@@ -254,8 +254,32 @@ int TForm::ShowModal() {
   return modalResult_;
 }
 
+void TForm::RestoreFocus() {
+  if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_) &&
+      IsWindowVisible(lastFocus_) && IsWindowEnabled(lastFocus_)) {
+    ::SetFocus(lastFocus_);
+    return;
+  }
+  if (TControl* first = NextTabStop(nullptr, false)) first->SetFocus();
+}
+
 bool TForm::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   switch (message) {
+    case WM_ACTIVATE:
+      // As a dialog does: the focused control is remembered when another window comes up and
+      // gets the focus back when the window is active again.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(Handle(), focus)) lastFocus_ = focus;
+      } else if (HIWORD(wParam) == 0) {
+        RestoreFocus();
+      }
+      result = 0;
+      return true;
+    case WM_SETFOCUS:
+      RestoreFocus();
+      result = 0;
+      return true;
     case WM_CLOSE:
       // The title bar's close box and Alt+F4: the close query decides.
       Close(kModalResultCancel);

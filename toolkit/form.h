@@ -125,6 +125,9 @@ class TForm : public TControl {
   bool HandleTabKey(const MSG& message);
   // Presses the default or the cancel button for Enter or Escape.
   void PressDialogButton(int id);
+  // Gives the focus back to the control that had it before the window went inactive (a message
+  // box came up), or to the first control the Tab key stops at.
+  void RestoreFocus();
 
   [[noreturn]] void ThrowMissingControl(std::string_view name) const;
   [[noreturn]] void ThrowWrongKind(const TControl& control, std::string_view wantedKind) const;
@@ -139,4 +142,5 @@ class TForm : public TControl {
   bool maximizeBox_ = true;
   TPosition position_ = poDesigned;
   HICON icon_ = nullptr;
+  HWND lastFocus_ = nullptr;  // the control that had the focus when the window went inactive
 };

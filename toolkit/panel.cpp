@@ -54,6 +54,24 @@ HBRUSH TPanel::OnChildColor(TControl& child, HDC dc) {
                               IsSystemColor(color) ? GetSysColor(static_cast<int>(color & 0xFF)) : color);
 }
 
+bool TPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_CLOSE:
+    case DM_GETDEFID:
+      // A text box of many lines takes Escape and Enter itself and hands them to its parent as
+      // a dialog's box would: they belong to the window, not to the panel in between.
+      result = SendMessageW(GetAncestor(Handle(), GA_ROOT), message, wParam, lParam);
+      return true;
+    case WM_COMMAND:
+      if (lParam != 0) break;
+      result = SendMessageW(GetAncestor(Handle(), GA_ROOT), message, wParam, lParam);
+      return true;
+    default:
+      break;
+  }
+  return TControl::OnMessage(message, wParam, lParam, result);
+}
+
 namespace {
 
 // The edge flags of one frame.

@@ -44,6 +44,7 @@ class TPanel : public TControl {
   HBRUSH BackgroundBrush();
 
   HBRUSH OnChildColor(TControl& child, HDC dc) override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  protected:
   TWindowSpec WindowSpec() const override;

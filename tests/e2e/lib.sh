@@ -454,3 +454,39 @@ first_install_log() {
   done <<<"$levels"
   printf 'File Copy: %s\n' "$dest\\cwp.exe" "$dest\\Licence.txt" "$@"
 }
+
+# --- The wizard window ----------------------------------------------------------------------
+# Shared by the tests that drive the setup's window.
+
+SETUP_TITLE="Installation du traitement de texte Corvelle (Version Light)"
+
+# wizard_window PREFIX [SECONDS]: waits until the setup's wizard window is shown (30 seconds by
+# default) and prints its handle; returns 1 when it is not. The owner window that carries the
+# taskbar entry and the setup's message boxes bear the same title: the wizard is the shown
+# window with that title that has an owner and is no message box.
+wizard_window() {
+  local prefix=$1 deadline=$((SECONDS + ${2:-30})) window info
+  while :; do
+    for window in $(ui_driver "$prefix" list-windows --title "$SETUP_TITLE" | sed -n 's/^window: //p'); do
+      info=$(ui_driver "$prefix" window-info --window "$window" 2>/dev/null) || continue
+      if grep -qx 'shown: yes' <<<"$info" && ! grep -qx -e 'owner: none' -e 'class: #32770' <<<"$info"; then
+        echo "$window"
+        return 0
+      fi
+    done
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+  done
+}
+
+# shown_controls PREFIX WINDOW: the window's standard controls that the user sees now, one line
+# each in tab order: "CLASS: TEXT" for a static text that is not empty, a button, an edit box
+# or a combo box, with " (disabled)" after the class when it cannot be used. Texts are on one
+# line, carriage returns and line feeds written \r and \n.
+shown_controls() {
+  local fields='^control: [^ ]* id=[^ ]* class=\([^ ]*\) enabled=\([a-z]*\) visible=[a-z]* shown=yes text=\(.*\)$'
+  ui_driver "$1" list-controls --window "$2" | sed -n "s/$fields/\\1\\t\\2\\t\\3/p" |
+    awk -F'\t' '{ kind = tolower($1) }
+      (kind == "static" && $3 != "") || kind == "button" || kind == "edit" || kind == "combobox" {
+        printf "%s%s: %s\n", $1, ($2 == "no" ? " (disabled)" : ""), $3
+      }'
+}

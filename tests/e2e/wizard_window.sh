@@ -65,7 +65,8 @@ check_page() {
 focused() {
   local info text
   info=$(ui_driver "$prefix" get-focus --window "$wizard") || fail "no control has the keyboard focus"
-  [ "$(info_value root "$info")" = "$wizard" ] || fail "the keyboard focus is outside the wizard: $(tr '\n' ' ' <<<"$info")"
+  [ "$(info_value root "$info")" = "$wizard" ] ||
+    fail "the keyboard focus is outside the wizard: $(tr '\n' ' ' <<<"$info")"
   text=$(info_value text "$info")
   printf '%s: %s\n' "$(info_value class "$info")" "${text//"$licence_text"/(the licence)}"
 }
@@ -123,7 +124,8 @@ answer_cancel_question() {
   box=$(ui_driver "$prefix" message-box --title "$SETUP_TITLE" --answer "$answer" --timeout 20) ||
     fail "no cancel question that could be answered $answer; the driver saw: ${box:-nothing}"
   [ "$(info_value text "$box")" = "$confirm_cancel" ] || fail "the question says \"$(info_value text "$box")\""
-  [ "$(info_value buttons "$box")" = "Yes No" ] || fail "the question offers \"$(info_value buttons "$box")\", expected Yes No"
+  [ "$(info_value buttons "$box")" = "Yes No" ] ||
+    fail "the question offers \"$(info_value buttons "$box")\", expected Yes No"
   [ "$(info_value enabled "$info")" = no ] || fail "the wizard can still be used while the cancel question is shown"
   [ "$answer" = No ] || return 0
   info=$(ui_driver "$prefix" window-info --window "$wizard") || fail "the wizard is gone after No"
@@ -136,8 +138,8 @@ answer_cancel_question() {
 check_window() {
   local info owner owner_info
   info=$(ui_driver "$prefix" window-info --window "$wizard") || fail "cannot read the wizard window"
-  check_lines "the wizard window" "$(grep -E '^(title|client|border|title-bar|system-menu|minimize-box|maximize-box|shown|enabled):' <<<"$info")" \
-    "title: $SETUP_TITLE
+  local facts='^(title|client|border|title-bar|system-menu|minimize-box|maximize-box|shown|enabled):'
+  check_lines "the wizard window" "$(grep -E "$facts" <<<"$info")" "title: $SETUP_TITLE
 client: $1 $2
 border: fixed
 title-bar: yes
@@ -196,9 +198,9 @@ check_page welcome "$welcome_page"
 press Return
 check_page licence "$licence_page"
 check_focus "on the licence page" "Edit: (the licence)"
-check_tab_order licence "" "Edit: (the licence)" \
-  "Button: J'&accepte l'Accord de licence ci-dessus dans son intégralité" "$back" "$next" "$cancel" "Edit: (the licence)"
-[ "$(ui_driver "$prefix" is-checked --window "$wizard" --control-text "J'accepte l'Accord de licence ci-dessus dans son intégralité")" = "checked: yes" ] ||
+accept="J'&accepte l'Accord de licence ci-dessus dans son intégralité"
+check_tab_order licence "" "Edit: (the licence)" "Button: $accept" "$back" "$next" "$cancel" "Edit: (the licence)"
+[ "$(ui_driver "$prefix" is-checked --window "$wizard" --control-text "$accept")" = "checked: yes" ] ||
   fail "the licence box is not ticked"
 press Escape
 answer_cancel_question No "Edit: (the licence)"
@@ -251,7 +253,8 @@ HOME=$prefix/.home WINEPREFIX=$prefix timeout --kill-after=10 60 "$WINE64" \
   reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
   fail "cannot set 144 dots per inch"
 measure_digit
-[ "$digit_height" -gt 13 ] || fail "at 144 dots per inch the digit zero is $digit_height pixels high, expected more than 13"
+[ "$digit_height" -gt 13 ] ||
+  fail "at 144 dots per inch the digit zero is $digit_height pixels high, expected more than 13"
 start_setup "$prefix" 120 "$SETUP_EXE"
 wizard=$(wizard_window "$prefix" 60) || fail "no wizard window within 60 seconds at 144 dots per inch"
 check_window "$(scaled 492)" "$(scaled 351)"
@@ -261,4 +264,5 @@ answer_cancel_question Yes
 wait_setup
 [ "$RUN_STATUS" -eq 0 ] || fail "exit code $RUN_STATUS after Yes at 144 dots per inch, expected 0"
 
-echo "PASS [$TEST_NAME]: title bar, owner window, pages 0 to 3 and back, keyboard, close box; scaled by a digit of $digit_height pixels at 144 dots per inch"
+echo "PASS [$TEST_NAME]: title bar, owner window, pages 0 to 3 and back, keyboard, close box;" \
+  "scaled by a digit of $digit_height pixels at 144 dots per inch"

@@ -28,8 +28,47 @@
 //       Prints "class:", "text:", "enabled: yes|no", "visible: yes|no" and, for a button,
 //       "checked: ...". "visible" is the control's own flag, whatever its parents show.
 //   ui_driver list-controls WINDOW [--timeout SECONDS]
-//       Prints one line per descendant control: "control: 0xHWND id=N class=CLASS
-//       enabled=yes visible=yes text=TEXT". For writing tests, not for checking them.
+//       Prints one line per descendant control: "control: 0xHWND id=N class=CLASS enabled=yes
+//       visible=yes shown=yes text=TEXT", parents before their children, siblings from the top
+//       of their Z order down (the tab order). "shown" says whether the user can see it: it and
+//       all its parents are visible (IsWindowVisible).
+//
+//   ui_driver window-info WINDOW [--timeout SECONDS]
+//       Prints what the title bar and the taskbar show of the window:
+//         window: 0x...                 class: ...          title: ...
+//         client: WIDTH HEIGHT          (its client area in pixels)
+//         border: fixed|sizeable|none   title-bar: yes|no   system-menu: yes|no
+//         minimize-box: yes|no          maximize-box: yes|no
+//         shown: yes|no                 enabled: yes|no     (no while a modal window is above it)
+//         big-icon: yes|no|unknown      (WM_GETICON ICON_BIG, else the class's; unknown when
+//                                       neither can be read, as under Wine)
+//         owner: 0x...|none             owner-title: ...    owner-big-icon: yes|no|unknown
+//         screen: WIDTH HEIGHT          (the primary screen)
+//         centre-offset: DX DY          (the window's centre less the screen's, in whole pixels)
+//   ui_driver press-key WINDOW KEY [--shift] [--alt] [--timeout SECONDS]
+//       Presses KEY (Tab, Return, Escape, Space, or a letter or digit) the way the keyboard
+//       does: its key-down and key-up messages are posted to the control that has the keyboard
+//       focus in the window's thread (with --alt as system keys, the Alt key held), with Shift
+//       held in that thread's keyboard state for --shift. Prints "pressed: done" once the
+//       thread has handled the key, or "pressed: pending" when it is still busy with it at the
+//       end of the time limit: a key that opens a modal window (a message box) counts as
+//       handled once that window waits for the user.
+//   ui_driver get-focus WINDOW [--timeout SECONDS]
+//       Prints the control that has the keyboard focus in the window's thread: "focus: 0x...",
+//       "root: 0x..." (its top-level window: WINDOW itself, or a message box above it),
+//       "class:", "id:" and "text:". Exit code 1 when no window of that thread has it.
+//   ui_driver close WINDOW [--timeout SECONDS]
+//       Posts what the close box of the title bar sends (WM_SYSCOMMAND SC_CLOSE) and prints
+//       "close: posted" without waiting: the window may ask a question first.
+//   ui_driver screenshot WINDOW PATH [--timeout SECONDS]
+//       Copies the window as the screen shows it (its whole frame, and whatever lies above
+//       it) into the 24-bit BMP file PATH (a Windows path) once its drawing has settled, and
+//       prints "size: WIDTH HEIGHT". Only meaningful with a display: the null graphics driver
+//       has no screen to copy from.
+//   ui_driver digit-height
+//       Prints "height: N", the height in pixels of the digit zero in the system's message
+//       font (SPI_GETNONCLIENTMETRICS, GetTextExtentPoint32W), and "font: FACE", as a
+//       program aware of the screen's resolution measures them; window sizes scale by N/13.
 //
 //   ui_driver read-shortcut PATH
 //       Loads the shell link file PATH through IShellLinkW and prints "target: ...",
@@ -48,14 +87,19 @@
 // Output is UTF-8 on the standard output, one "name: value" line each. Inside a value a
 // carriage return is printed as \r and a line feed as \n, so a text stays on one line;
 // backslashes stay as they are, so paths read naturally.
+// The driver runs aware of the screen's resolution, as the setup does, so that it sees the
+// same pixels and the same message font.
 // Exit codes: 0 done; 1 not found within the time, or the control or button is not there, or
-// the shortcut or the special folder cannot be read; 2 wrong usage.
+// the shortcut or the special folder cannot be read, or no control has the focus, or the
+// picture cannot be taken or written; 2 wrong usage.
 
 #include <windows.h>
 #include <objbase.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <cwctype>
 #include <map>
 #include <optional>
 #include <string>
@@ -191,8 +235,8 @@ std::vector<HWND> Descendants(HWND parent) {
 
 struct TArguments {
   std::wstring Command;
-  std::vector<std::wstring> Values;              // the plain argument of read-shortcut PATH
-  std::map<std::wstring, std::wstring> Options;  // "--title" -> "TEXT"
+  std::vector<std::wstring> Values;              // plain arguments: read-shortcut PATH, press-key KEY
+  std::map<std::wstring, std::wstring> Options;  // "--title" -> "TEXT"; a flag ("--shift") -> ""
   std::wstring Error;                             // empty when the command line is well formed
 
   bool Has(const std::wstring& name) const { return Options.count(name) != 0; }
@@ -215,13 +259,24 @@ TArguments ParseArguments(int argc, wchar_t** argv) {
     else arguments.Values.push_back(argv[2]);
     return arguments;
   }
-  for (int i = 2; i < argc; i += 2) {
+  // The others take options with a value, flags without one, and the plain arguments of the
+  // commands that name a key or a file.
+  const bool takesValue = arguments.Command == L"press-key" || arguments.Command == L"screenshot";
+  for (int i = 2; i < argc; ++i) {
     const std::wstring name = argv[i];
-    if (name.rfind(L"--", 0) != 0 || i + 1 >= argc) {
+    if (name == L"--shift" || name == L"--alt") {
+      arguments.Options[name] = L"";
+    } else if (name.rfind(L"--", 0) == 0 && i + 1 < argc) {
+      arguments.Options[name] = argv[++i];
+    } else if (takesValue && name.rfind(L"--", 0) != 0 && arguments.Values.empty()) {
+      arguments.Values.push_back(name);
+    } else {
       arguments.Error = L"expected --option VALUE at \"" + name + L"\"";
       return arguments;
     }
-    arguments.Options[name] = argv[i + 1];
+  }
+  if (takesValue && arguments.Values.empty()) {
+    arguments.Error = arguments.Command + (arguments.Command == L"press-key" ? L" needs KEY" : L" needs PATH");
   }
   return arguments;
 }
@@ -235,12 +290,18 @@ bool OptionsAllowed(const TArguments& arguments) {
       {L"message-box", {L"--title", L"--answer", L"--timeout"}},
       {L"click", {L"--window-title", L"--window-class", L"--window", L"--control-id", L"--control-text",
                   L"--control-class", L"--timeout"}},
+      {L"window-info", {L"--window-title", L"--window-class", L"--window", L"--timeout"}},
+      {L"press-key", {L"--window-title", L"--window-class", L"--window", L"--timeout", L"--shift", L"--alt"}},
+      {L"digit-height", {}},
   };
   const std::wstring& command = arguments.Command;
-  // The reading commands take the same options as a click.
+  // The reading commands take the same options as a click, the window commands the same as
+  // window-info.
   const bool readsControls = command == L"get-text" || command == L"is-checked" || command == L"get-state" ||
                              command == L"list-controls";
-  const auto allowed = kAllowed.find(readsControls ? std::wstring(L"click") : command);
+  const bool onWindow = command == L"get-focus" || command == L"close" || command == L"screenshot";
+  const auto allowed =
+      kAllowed.find(readsControls ? std::wstring(L"click") : onWindow ? std::wstring(L"window-info") : command);
   if (allowed == kAllowed.end()) return true;  // an unknown command is reported as such
   for (const auto& option : arguments.Options) {
     bool known = false;
@@ -467,7 +528,7 @@ int ListControls(HWND window) {
     swprintf(id, 16, L"%d", GetDlgCtrlID(control));
     Print(L"control: " + HandleText(control) + L" id=" + id + L" class=" + ClassOf(control) +
           L" enabled=" + YesNo(IsWindowEnabled(control)) + L" visible=" + YesNo(HasStyle(control, WS_VISIBLE)) +
-          L" text=" + OneLine(TextOf(control)));
+          L" shown=" + YesNo(IsWindowVisible(control)) + L" text=" + OneLine(TextOf(control)));
   }
   return kExitDone;
 }
@@ -508,6 +569,318 @@ int ControlCommand(const TArguments& arguments, DWORD timeoutMs) {
     // A click still being handled goes on being handled after the time-out; only the wait ends.
     Print(handled ? L"clicked: done" : L"clicked: pending");
   }
+  return kExitDone;
+}
+
+// --- The window as a whole and the keyboard -----------------------------------------------
+
+// The caption as the window manager keeps it: never blocks on a busy window.
+std::wstring TitleOf(HWND window) {
+  wchar_t buffer[1024] = {};
+  InternalGetWindowText(window, buffer, 1024);
+  return buffer;
+}
+
+// Whether the window has a big icon for its title bar and the task switcher: its own, else its
+// class's. Wine 8 neither passes WM_GETICON to another process (the call fails) nor tells the
+// icon of another process's class: "unknown" there.
+std::wstring BigIconOf(HWND window) {
+  DWORD_PTR icon = 0;
+  const bool answered =
+      SendMessageTimeoutW(window, WM_GETICON, ICON_BIG, 0, SMTO_ABORTIFHUNG, kMessageWaitMs, &icon) != 0;
+  if (icon != 0 || GetClassLongPtrW(window, GCLP_HICON) != 0) return L"yes";
+  return answered ? L"no" : L"unknown";
+}
+
+std::wstring BorderOf(HWND window) {
+  if (HasStyle(window, WS_THICKFRAME)) return L"sizeable";
+  if (HasStyle(window, WS_BORDER | WS_DLGFRAME)) return L"fixed";
+  return L"none";
+}
+
+std::wstring Pair(long first, long second) { return std::to_wstring(first) + L" " + std::to_wstring(second); }
+
+int WindowInfo(HWND window) {
+  RECT client = {}, frame = {};
+  GetClientRect(window, &client);
+  GetWindowRect(window, &frame);
+  const LONG style = GetWindowLongW(window, GWL_STYLE);
+  Print(L"window: " + HandleText(window));
+  Print(L"class: " + ClassOf(window));
+  Print(L"title: " + OneLine(TitleOf(window)));
+  Print(L"client: " + Pair(client.right - client.left, client.bottom - client.top));
+  Print(L"border: " + BorderOf(window));
+  Print(L"title-bar: " + YesNo((style & WS_CAPTION) == WS_CAPTION));
+  Print(L"system-menu: " + YesNo(HasStyle(window, WS_SYSMENU)));
+  Print(L"minimize-box: " + YesNo(HasStyle(window, WS_MINIMIZEBOX)));
+  Print(L"maximize-box: " + YesNo(HasStyle(window, WS_MAXIMIZEBOX)));
+  Print(L"shown: " + YesNo(IsWindowVisible(window)));
+  Print(L"enabled: " + YesNo(IsWindowEnabled(window)));
+  Print(L"big-icon: " + BigIconOf(window));
+  const HWND owner = GetWindow(window, GW_OWNER);
+  Print(L"owner: " + (owner != nullptr ? HandleText(owner) : std::wstring(L"none")));
+  Print(L"owner-title: " + (owner != nullptr ? OneLine(TitleOf(owner)) : std::wstring()));
+  Print(L"owner-big-icon: " + (owner != nullptr ? BigIconOf(owner) : std::wstring(L"no")));
+  // Centred the way a window centres itself, (screen - size) / 2, the centres lie at most
+  // half a pixel apart, which the division below rounds to 0.
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  Print(L"screen: " + Pair(screenWidth, screenHeight));
+  Print(L"centre-offset: " +
+        Pair((frame.left + frame.right - screenWidth) / 2, (frame.top + frame.bottom - screenHeight) / 2));
+  return kExitDone;
+}
+
+// Waits until the window's thread has handled what was posted to it before: true when it has
+// within the time. A message sent to another thread is handled as soon as that thread next
+// looks into its queue, before the posted messages still waiting there, so the first answer may
+// come before the posted messages were taken. The second is sent once the thread is back at its
+// queue after the first, where the posted messages come next, and answered only at its next
+// look, when their handling has returned or has opened a modal window (whose loop answers).
+bool WaitUntilHandled(HWND window, DWORD timeoutMs) {
+  for (int round = 0; round < 2; ++round) {
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &ignored)) return false;
+  }
+  return true;
+}
+
+struct TKeyName {
+  const wchar_t* Name;
+  UINT Key;
+};
+constexpr TKeyName kKeyNames[] = {
+    {L"Tab", VK_TAB}, {L"Return", VK_RETURN}, {L"Escape", VK_ESCAPE}, {L"Space", VK_SPACE}};
+
+// The virtual key of a key name (any case), or of a letter or digit; nothing for another name.
+std::optional<UINT> VirtualKeyOf(const std::wstring& name) {
+  for (const TKeyName& key : kKeyNames)
+    if (_wcsicmp(name.c_str(), key.Name) == 0) return key.Key;
+  if (name.size() != 1) return std::nullopt;
+  const wchar_t letter = static_cast<wchar_t>(towupper(name[0]));
+  if ((letter >= L'A' && letter <= L'Z') || (letter >= L'0' && letter <= L'9')) return letter;
+  return std::nullopt;
+}
+
+// The key data of a key message as the keyboard driver fills it: one stroke, the scan code,
+// the Alt key's context bit, and for a release the previous state and the transition bits.
+LPARAM KeyData(UINT key, bool alt, bool release) {
+  const UINT scanCode = MapVirtualKeyW(key, MAPVK_VK_TO_VSC);
+  DWORD data = 1 | ((scanCode & 0xFF) << 16);
+  if (alt) data |= KF_ALTDOWN << 16;
+  if (release) data |= (KF_REPEAT | KF_UP) << 16;
+  return static_cast<LPARAM>(data);
+}
+
+// Holds modifier keys down in another thread's keyboard state for as long as it lives. Posted
+// key messages leave that state alone, and the thread reads it (IsDialogMessage tells Shift+Tab
+// from Tab by GetKeyState(VK_SHIFT)); while our thread shares its input state, our keyboard
+// state is its. Without modifiers nothing is attached.
+class THeldModifiers {
+ public:
+  THeldModifiers(DWORD thread, const std::vector<UINT>& keys) : Thread(thread) {
+    if (keys.empty()) return;
+    Attached = AttachThreadInput(GetCurrentThreadId(), Thread, TRUE) != FALSE;
+    if (!Attached || !GetKeyboardState(Saved)) return;
+    BYTE held[256];
+    std::copy(std::begin(Saved), std::end(Saved), std::begin(held));
+    for (const UINT key : keys) held[key] |= 0x80;
+    Held = SetKeyboardState(held) != FALSE;
+  }
+  THeldModifiers(const THeldModifiers&) = delete;
+  THeldModifiers& operator=(const THeldModifiers&) = delete;
+  ~THeldModifiers() {
+    if (Held) SetKeyboardState(Saved);
+    if (Attached) AttachThreadInput(GetCurrentThreadId(), Thread, FALSE);
+  }
+  // Whether the keys are held, or there were none to hold.
+  bool Holding(const std::vector<UINT>& keys) const { return keys.empty() || Held; }
+
+ private:
+  DWORD Thread;
+  bool Attached = false;
+  bool Held = false;
+  BYTE Saved[256] = {};
+};
+
+// The window of the thread that has the keyboard focus, or nullptr.
+HWND FocusOf(DWORD thread) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(thread, &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+int PressKey(HWND window, const TArguments& arguments, DWORD timeoutMs) {
+  const std::wstring& name = arguments.Values.front();
+  const std::optional<UINT> key = VirtualKeyOf(name);
+  if (!key) return Complain(kExitUsage, L"KEY must be Tab, Return, Escape, Space, a letter or a digit");
+  const bool alt = arguments.Has(L"--alt");
+  std::vector<UINT> modifiers;
+  if (arguments.Has(L"--shift")) modifiers.insert(modifiers.end(), {VK_SHIFT, VK_LSHIFT});
+  if (alt) modifiers.insert(modifiers.end(), {VK_MENU, VK_LMENU});
+
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  const HWND focus = FocusOf(thread);
+  if (focus == nullptr) return Complain(kExitNotFound, L"no control of the window's thread has the keyboard focus");
+  const THeldModifiers held(thread, modifiers);
+  if (!held.Holding(modifiers))
+    return Complain(kExitNotFound, L"the modifier keys cannot be held in the window's thread");
+  // With Alt held the keyboard sends system keys; the thread's own translation makes the
+  // character message (WM_SYSCHAR, WM_CHAR) from the key-down, as it does for a real key.
+  PostMessageW(focus, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, *key, KeyData(*key, alt, false));
+  PostMessageW(focus, alt ? WM_SYSKEYUP : WM_KEYUP, *key, KeyData(*key, alt, true));
+  // The window rather than the control is asked, as the key may take the control away; a key
+  // that ends the window itself (Finish) has been handled too.
+  const bool handled = WaitUntilHandled(window, timeoutMs) || !IsWindow(window);
+  Print(handled ? L"pressed: done" : L"pressed: pending");
+  return kExitDone;
+}
+
+int FocusInfo(HWND window) {
+  const HWND focus = FocusOf(GetWindowThreadProcessId(window, nullptr));
+  if (focus == nullptr) return Complain(kExitNotFound, L"no control of the window's thread has the keyboard focus");
+  Print(L"focus: " + HandleText(focus));
+  Print(L"root: " + HandleText(GetAncestor(focus, GA_ROOT)));
+  Print(L"class: " + ClassOf(focus));
+  Print(L"id: " + std::to_wstring(GetDlgCtrlID(focus)));
+  Print(L"text: " + OneLine(TextOf(focus)));
+  return kExitDone;
+}
+
+// --- Screenshots --------------------------------------------------------------------------
+
+// A picture of part of the screen: 24-bit rows, bottom row first, each padded to 4 bytes, as a
+// BMP file stores them. Empty when the screen cannot be read.
+class TScreenPicture {
+ public:
+  explicit TScreenPicture(const RECT& area)
+      : Width_(area.right - area.left), Height_(area.bottom - area.top), Stride((Width_ * 3 + 3) & ~3) {
+    if (Width_ <= 0 || Height_ <= 0) return;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO format = {};
+    format.bmiHeader = Header();
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr && memory != nullptr) {
+      const HGDIOBJ previous = SelectObject(memory, bitmap);
+      if (BitBlt(memory, 0, 0, Width_, Height_, screen, area.left, area.top, SRCCOPY | CAPTUREBLT)) {
+        GdiFlush();
+        const BYTE* first = static_cast<const BYTE*>(bits);
+        Rows.assign(first, first + static_cast<std::size_t>(Stride) * Height_);
+      }
+      SelectObject(memory, previous);
+    }
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    if (memory != nullptr) DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+  }
+
+  bool Taken() const { return !Rows.empty(); }
+  int Width() const { return Width_; }
+  int Height() const { return Height_; }
+  bool operator==(const TScreenPicture& other) const { return Width_ == other.Width_ && Rows == other.Rows; }
+
+  // Writes the picture as a BMP file; false (the Windows code kept) when it cannot.
+  bool Save(const std::wstring& path) const {
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(Rows.size());
+    const BITMAPINFOHEADER header = Header();
+    const HANDLE handle =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool saved = WriteFile(handle, &file, sizeof file, &written, nullptr) &&
+                 WriteFile(handle, &header, sizeof header, &written, nullptr) &&
+                 WriteFile(handle, Rows.data(), static_cast<DWORD>(Rows.size()), &written, nullptr);
+    const DWORD error = GetLastError();
+    saved = CloseHandle(handle) && saved;
+    SetLastError(error);
+    return saved;
+  }
+
+ private:
+  BITMAPINFOHEADER Header() const {
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = Width_;
+    header.biHeight = Height_;  // positive: the bottom row first
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(Stride) * static_cast<DWORD>(Height_);
+    return header;
+  }
+
+  int Width_, Height_, Stride;
+  std::vector<BYTE> Rows;
+};
+
+// Takes the window as the screen shows it once its drawing has settled: the thread is first
+// left to paint what is due, then pictures are taken until two in a row agree, as Wine hands a
+// window's drawing to the display a moment after it was made. A thread busy with something
+// else (an installation) paints nothing meanwhile: its window is taken as it stands.
+int Screenshot(HWND window, const std::wstring& path, DWORD timeoutMs) {
+  WaitUntilHandled(window, kClickSettleMs);
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  RECT frame = {};
+  GetWindowRect(window, &frame);
+  TScreenPicture picture(frame);
+  for (;;) {
+    if (!picture.Taken()) return Complain(kExitNotFound, L"the screen cannot be read");
+    Sleep(kPollMs);
+    WaitUntilHandled(window, kPollMs);
+    GetWindowRect(window, &frame);
+    TScreenPicture next(frame);
+    const bool settled = next == picture;
+    picture = std::move(next);
+    if (settled || GetTickCount64() >= deadline) break;
+  }
+  if (!picture.Save(path))
+    return Complain(kExitNotFound, L"cannot write \"" + path + L"\": error " + std::to_wstring(GetLastError()));
+  Print(L"size: " + Pair(picture.Width(), picture.Height()));
+  return kExitDone;
+}
+
+// The height of the digit zero in the system's message font, which the setup scales its
+// window by, measured the same way.
+int DigitHeight() {
+  NONCLIENTMETRICSW metrics = {};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+    return Complain(kExitNotFound, L"the system does not say which font messages use");
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+  SIZE size = {};
+  bool measured = false;
+  if (dc != nullptr && font != nullptr) {
+    const HGDIOBJ previous = SelectObject(dc, font);
+    measured = GetTextExtentPoint32W(dc, L"0", 1, &size) != FALSE;
+    SelectObject(dc, previous);
+  }
+  if (font != nullptr) DeleteObject(font);
+  if (dc != nullptr) DeleteDC(dc);
+  if (!measured) return Complain(kExitNotFound, L"the digit zero cannot be measured");
+  Print(L"height: " + std::to_wstring(size.cy));
+  Print(L"font: " + std::wstring(metrics.lfMessageFont.lfFaceName));
+  return kExitDone;
+}
+
+int WindowCommand(const TArguments& arguments, DWORD timeoutMs) {
+  const std::wstring& command = arguments.Command;
+  if (!arguments.Has(L"--window") && !arguments.Has(L"--window-title"))
+    return Complain(kExitUsage, command + L" needs --window-title TEXT or --window HANDLE");
+  const HWND window = FindTargetWindow(arguments, timeoutMs);
+  if (window == nullptr) return Complain(kExitNotFound, L"no such window within the time");
+  if (command == L"window-info") return WindowInfo(window);
+  if (command == L"press-key") return PressKey(window, arguments, timeoutMs);
+  if (command == L"get-focus") return FocusInfo(window);
+  if (command == L"screenshot") return Screenshot(window, arguments.Values.front(), timeoutMs);
+  // close: what the close box sends; the answer, if the window asks, is the test's to give.
+  PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  Print(L"close: posted");
   return kExitDone;
 }
 
@@ -590,6 +963,9 @@ int SpecialFolder(const std::wstring& number) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // The setup declares itself aware of the screen's resolution; seen from a program that is
+  // not, its sizes and fonts could be scaled back to 96 dots per inch.
+  SetProcessDPIAware();
   const TArguments arguments = ParseArguments(argc, argv);
   if (!arguments.Error.empty()) return Complain(kExitUsage, arguments.Error + L" (see the header of driver.cpp)");
   if (!OptionsAllowed(arguments)) return kExitUsage;
@@ -625,5 +1001,9 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"click" || command == L"get-text" || command == L"is-checked" || command == L"get-state" ||
       command == L"list-controls")
     return ControlCommand(arguments, *timeoutMs);
+  if (command == L"window-info" || command == L"press-key" || command == L"get-focus" || command == L"close" ||
+      command == L"screenshot")
+    return WindowCommand(arguments, *timeoutMs);
+  if (command == L"digit-height") return DigitHeight();
   return Complain(kExitUsage, L"unknown command \"" + command + L"\"");
 }
