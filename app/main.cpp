@@ -16,6 +16,7 @@
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
 #include "toolkit/toolkit_error.h"
+#include "toolkit/utf_text.h"
 #include "toolkit/window_procedure.h"
 
 namespace {
@@ -58,6 +59,12 @@ void SaveAfterInstallation() {
 // The standard error report: an error that escaped an event handler, shown to the user in a
 // message box; the wizard then stays where it was.
 void ShowErrorReport(const std::exception* error) {
+  // A file that could not be written (the update log on Finish) is reported in the user's
+  // words, as a payload file is; anything else with its own message.
+  if (const auto* fileError = dynamic_cast<const ETextFileError*>(error); fileError && !fileError->Path().empty()) {
+    ShowMessageBox(FormatText(MsgCannotCreateFile[CurrentLanguage], {WideToUtf8(fileError->Path())}), mkError, {mbOK});
+    return;
+  }
   ShowMessageBox(error != nullptr ? error->what() : SetupTitle[CurrentLanguage], mkError, {mbOK});
 }
 

@@ -19,7 +19,7 @@ constexpr char kLineBreak[] = "\r\n";
 constexpr DWORD kReadChunk = 64 * 1024;
 
 [[noreturn]] void ThrowTextFileError(const char* what, const std::wstring& path, DWORD windowsError) {
-  throw ETextFileError(std::string(what) + " \"" + WideToUtf8(path) + "\"", windowsError);
+  throw ETextFileError(std::string(what) + " \"" + WideToUtf8(path) + "\"", path, windowsError);
 }
 
 // The name a save writes its new text under before renaming it over `path`: the same name

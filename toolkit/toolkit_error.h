@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // Raised by the few operations that report failure by exception (a text file that cannot be
 // read or written, a stream read past its end). Carries the Windows error code unchanged, 0
@@ -22,6 +23,13 @@ class EToolkitError : public std::runtime_error {
 class ETextFileError : public EToolkitError {
  public:
   using EToolkitError::EToolkitError;
+  ETextFileError(const std::string& message, std::wstring path, std::uint32_t windowsError)
+      : EToolkitError(message, windowsError), path_(std::move(path)) {}
+  // The file, as the caller named it; empty when unknown.
+  const std::wstring& Path() const { return path_; }
+
+ private:
+  std::wstring path_;
 };
 
 // A stream that ended before the bytes an exact read asked for, or data read from a stream that

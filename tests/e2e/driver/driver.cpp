@@ -26,7 +26,10 @@
 //       Prints "checked: yes|no|indeterminate" (BM_GETCHECK).
 //   ui_driver get-state WINDOW CONTROL [--timeout SECONDS]
 //       Prints "class:", "text:", "enabled: yes|no", "visible: yes|no" and, for a button,
-//       "checked: ...". "visible" is the control's own flag, whatever its parents show.
+//       "checked: ...". "visible" is the control's own flag, whatever its parents show. A
+//       progress bar (msctls_progress32) adds "range: MIN MAX" and "position: N" (PBM_GETRANGE,
+//       PBM_GETPOS). Last comes "parent: 0x...", the window holding the control, whose own
+//       controls list-controls --window lists.
 //   ui_driver list-controls WINDOW [--timeout SECONDS]
 //       Prints one line per descendant control: "control: 0xHWND id=N class=CLASS enabled=yes
 //       visible=yes shown=yes text=TEXT", parents before their children, siblings from the top
@@ -94,6 +97,7 @@
 // picture cannot be taken or written; 2 wrong usage.
 
 #include <windows.h>
+#include <commctrl.h>
 #include <objbase.h>
 #include <shlobj.h>
 
@@ -522,6 +526,17 @@ std::wstring CheckStateOf(HWND control) {
   return L"no";
 }
 
+// The range and the position of a progress bar. Its limits are asked one at a time, as the
+// message's return value: a structure to fill would not cross into the setup's process.
+void PrintProgress(HWND bar) {
+  DWORD_PTR low = 0, high = 0, position = 0;
+  SendMessageTimeoutW(bar, PBM_GETRANGE, TRUE, 0, SMTO_ABORTIFHUNG, kMessageWaitMs, &low);
+  SendMessageTimeoutW(bar, PBM_GETRANGE, FALSE, 0, SMTO_ABORTIFHUNG, kMessageWaitMs, &high);
+  SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, kMessageWaitMs, &position);
+  Print(L"range: " + std::to_wstring(static_cast<int>(low)) + L" " + std::to_wstring(static_cast<int>(high)));
+  Print(L"position: " + std::to_wstring(static_cast<int>(position)));
+}
+
 int ListControls(HWND window) {
   for (const HWND control : Descendants(window)) {
     wchar_t id[16];
@@ -562,6 +577,8 @@ int ControlCommand(const TArguments& arguments, DWORD timeoutMs) {
     Print(L"enabled: " + YesNo(IsWindowEnabled(control)));
     Print(L"visible: " + YesNo(HasStyle(control, WS_VISIBLE)));
     if (_wcsicmp(ClassOf(control).c_str(), L"Button") == 0) Print(L"checked: " + CheckStateOf(control));
+    if (_wcsicmp(ClassOf(control).c_str(), PROGRESS_CLASSW) == 0) PrintProgress(control);
+    Print(L"parent: " + HandleText(GetParent(control)));
   } else {  // click
     DWORD_PTR result = 0;
     const bool handled =
