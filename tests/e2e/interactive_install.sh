@@ -93,7 +93,8 @@ end_run() {
 # page_state: the page as the user reads it: "heading: TEXT", then Back, Next and Cancel as
 # "back|next|cancel: CAPTION (enabled|disabled|hidden)"; " (hidden)" after a heading not shown.
 page_state() {
-  local fields='^control: \([^ ]*\) id=\([^ ]*\) class=\([^ ]*\) enabled=\([a-z]*\) visible=[a-z]* shown=\([a-z]*\) text=\(.*\)$'
+  local fields='^control: \([^ ]*\) id=\([^ ]*\) class=\([^ ]*\) enabled=\([a-z]*\) visible=[a-z]*'
+  fields+=' shown=\([a-z]*\) text=\(.*\)$'
   ui_driver "$prefix" list-controls --window "$wizard" | sed -n "s/$fields/\\1\\t\\2\\t\\3\\t\\4\\t\\5\\t\\6/p" |
     awk -F'\t' -v heading="$heading" -v back="$back" '
       function state() { return $5 == "no" ? "hidden" : $4 == "yes" ? "enabled" : "disabled" }
@@ -101,7 +102,10 @@ page_state() {
       $1 == back { line["back"] = "back: " $6 " (" state() ")" }
       $3 == "Button" && $2 == 1 { line["next"] = "next: " $6 " (" state() ")" }
       $3 == "Button" && $2 == 2 { line["cancel"] = "cancel: " $6 " (" state() ")" }
-      END { n = split("heading back next cancel", names, " "); for (i = 1; i <= n; ++i) if (names[i] in line) print line[names[i]] }'
+      END {
+        n = split("heading back next cancel", names, " ")
+        for (i = 1; i <= n; ++i) if (names[i] in line) print line[names[i]]
+      }'
 }
 
 # expected_page PAGE: page_state of that page.
@@ -122,7 +126,7 @@ check_page() {
 wait_page() {
   local deadline=$((SECONDS + 30)) actual
   while :; do
-    actual=$(page_state)
+    actual=$(page_state) || case_fail "cannot read the wizard$(setup_running || echo ': the setup has ended')"
     grep -qxF "heading: ${page_titles[$1]}" <<<"$actual" || [ "$SECONDS" -ge "$deadline" ] || continue
     break
   done
@@ -131,8 +135,12 @@ wait_page() {
 
 # click_next, click_back, click_cancel: the buttons at the bottom of the wizard. A click that
 # asks a question or installs may still be handled when it returns.
-click_next() { ui_driver "$prefix" click --window "$wizard" --control-id 1 >/dev/null || case_fail "cannot click Next"; }
-click_cancel() { ui_driver "$prefix" click --window "$wizard" --control-id 2 >/dev/null || case_fail "cannot click Cancel"; }
+click_next() {
+  ui_driver "$prefix" click --window "$wizard" --control-id 1 >/dev/null || case_fail "cannot click Next"
+}
+click_cancel() {
+  ui_driver "$prefix" click --window "$wizard" --control-id 2 >/dev/null || case_fail "cannot click Cancel"
+}
 click_back() {
   ui_driver "$prefix" click --window "$wizard" --control-text "$back_caption" --control-class Button >/dev/null ||
     case_fail "cannot click Back"
@@ -144,7 +152,8 @@ check_tick() {
   state=$(ui_driver "$prefix" get-state --window "$wizard" --control-text "$1" --control-class Button --timeout 5) ||
     case_fail "no box \"$1\""
   grep -qx 'visible: yes' <<<"$state" || case_fail "the box \"$1\" is hidden"
-  grep -qx "checked: $2" <<<"$state" || case_fail "the box \"$1\" reads \"$(grep '^checked:' <<<"$state")\", expected $2"
+  grep -qx "checked: $2" <<<"$state" ||
+    case_fail "the box \"$1\" reads \"$(grep '^checked:' <<<"$state")\", expected $2"
 }
 
 # set_tick CAPTION yes|no: a click on the box, which was the other way.
@@ -170,10 +179,12 @@ walk_to_ready() {
 # wait_box WHAT: waits until the setup shows a message box (20 seconds at most), owned by the
 # wizard, which cannot be used meanwhile.
 wait_box() {
-  local deadline=$((SECONDS + 20)) window info="" wizard_info
+  local deadline=$((SECONDS + 20)) boxes window info="" wizard_info
   while [ -z "$info" ]; do
-    for window in $(ui_driver "$prefix" list-windows --title "$SETUP_TITLE" --class '#32770' | sed -n 's/^window: //p'); do
-      info=$(ui_driver "$prefix" window-info --window "$window" 2>/dev/null) && grep -qx 'shown: yes' <<<"$info" && break
+    boxes=$(ui_driver "$prefix" list-windows --title "$SETUP_TITLE" --class '#32770' | sed -n 's/^window: //p')
+    for window in $boxes; do
+      info=$(ui_driver "$prefix" window-info --window "$window" 2>/dev/null) || continue
+      grep -qx 'shown: yes' <<<"$info" && break
       info=""
     done
     [ -n "$info" ] || [ "$SECONDS" -lt "$deadline" ] || case_fail "no $1 within 20 seconds"
@@ -200,23 +211,28 @@ answer_box() {
 
 # --- The installing page and the word processor -------------------------------------------------
 
-# check_progress POSITION NAME: the installing page's bar stands at POSITION of the plan's
-# files, and its label names the payload file NAME, both on that page.
+# check_progress POSITION NAME SHOWN: the installing page holds its bar, standing at POSITION of
+# the plan's files, and its label, naming the payload file NAME, and nothing else; both are shown
+# to the user (SHOWN yes) or hidden with their page (no).
 check_progress() {
-  local bar page_controls label
+  local fields='^control: [^ ]* id=[^ ]* class=\([^ ]*\) enabled=[a-z]* visible=[a-z]* shown=\([a-z]*\) text=\(.*\)$'
+  local bar page
   bar=$(ui_driver "$prefix" get-state --window "$wizard" --control-text "" --control-class msctls_progress32 \
     --timeout 5) || case_fail "no progress bar in the wizard"
-  check_lines "$case_name: the progress bar" "$(grep -E '^(visible|range|position):' <<<"$bar")" "visible: yes
-range: 0 $plan_count
-position: $1"
-  # The label is the one text of the bar's page.
-  page_controls=$(ui_driver "$prefix" list-controls --window "$(sed -n 's/^parent: //p' <<<"$bar")")
-  label=$(sed -n 's/^control: [^ ]* id=[^ ]* class=Static enabled=[a-z]* visible=yes .* text=//p' <<<"$page_controls")
-  [ "$label" = "$2" ] || case_fail "the installing page names \"$label\", expected \"$2\""
+  page=$(ui_driver "$prefix" list-controls --window "$(sed -n 's/^parent: //p' <<<"$bar")" |
+    sed -n "s/$fields/\\1\\t\\2\\t\\3/p" | awk -F'\t' '
+      $1 == "msctls_progress32" { print "bar (shown: " $2 ")"; next }
+      $1 == "Static" { print "label: " $3 " (shown: " $2 ")"; next }
+      { print "other control: " $1 " " $3 }')
+  check_lines "$case_name: the installing page" "$(grep -E '^(range|position):' <<<"$bar")
+$page" "range: 0 $plan_count
+position: $1
+bar (shown: $3)
+label: $2 (shown: $3)"
 }
 
-# start_word_processor: our word processor, started from the build in the case's prefix, with
-# its window in WORD_PROCESSOR.
+# start_word_processor: our word processor, started from the build in the case's prefix;
+# word_processor names its window, word_processor_pid its run.
 start_word_processor() {
   HOME=$prefix/.home WINEPREFIX=$prefix timeout --kill-after=10 120 "$WINE64" "$CWP_EXE" &
   word_processor_pid=$!
@@ -247,7 +263,7 @@ check_tick "$desktop_box" yes
 click_next
 wait_page 5
 # The installing page, hidden behind the finished page, shows how it ended.
-check_progress "$plan_count" "$(plan_names | tail -n 1)"
+check_progress "$plan_count" "$(plan_names | tail -n 1)" no
 set_tick "$launch_box" no
 click_next
 end_run 0
@@ -265,7 +281,8 @@ $root_levels
 $start_menu_link
 $desktop_link"
 check_not_launched
-echo "PASS [$TEST_NAME]: $case_name: pages 0 to 5, progress $plan_count of $plan_count, the installation of a silent run"
+echo "PASS [$TEST_NAME]: $case_name: pages 0 to 5, progress $plan_count of $plan_count," \
+  "what a silent installation leaves"
 
 # --- 2. The licence refused, then accepted -----------------------------------------------------
 
@@ -363,7 +380,7 @@ click_next
 # The installing page stands at the licence, the second file, while the question waits.
 wait_box "question about $licence_path"
 wait_page 4
-check_progress 2 Licence.txt
+check_progress 2 Licence.txt yes
 answer_box "question about $licence_path" "$(cannot_create "$licence_path")" "Abort Retry Ignore" Retry
 # Still blocked, it asks again on the same page; freed, Retry writes it and the next blocked
 # file asks.
@@ -414,11 +431,10 @@ check_install_log "$prefix" "$dest" "$made
 File Copy: $dest\\cwp.exe
 File Copy: $dest\\Licence.txt"
 check_installed_registry "$prefix" "$dest"
-check_added "$prefix" "$before" "$(sed -n 's/^Made Dir: //p' <<<"$made")
-$dest\\Install.log
-$dest\\cwp.exe
-$dest\\Licence.txt
-$(tree_paths "$root" "${added[@]}")"
+expected=$(printf '%s\n' "$dest\\Install.log" "$dest\\cwp.exe" "$dest\\Licence.txt" \
+  "$(sed -n 's/^Made Dir: //p' <<<"$made")" "$(tree_paths "$root" "${added[@]}")" | LC_ALL=C sort -u)
+# The folders on the way to the blocked file were there before.
+check_added "$prefix" "$before" "$(LC_ALL=C comm -23 <(printf '%s\n' "$expected") <(printf '%s\n' "$before"))"
 echo "PASS [$TEST_NAME]: $case_name: exit code 2, stopped at $blocked_name, settings and Install.log saved"
 
 # --- 6. The close box on the finished page ------------------------------------------------------
@@ -435,7 +451,8 @@ check_tick "$launch_box" yes
 ui_driver "$prefix" close --window "$wizard" >/dev/null || case_fail "cannot use the close box"
 answer_box "cancel question" "$confirm_cancel" "Yes No" Yes
 end_run 0
-# All is installed but the update history, which Finish writes; the launch box is not obeyed.
+# All is installed but the update history, which Finish writes; the launch box, though ticked,
+# starts nothing.
 check_install_log "$prefix" "$dest" \
   "$(first_install_log "$root" "$dest" "$dest_levels" "$start_menu_link" "$desktop_link")"
 check_shortcuts "$prefix" "$dest" "$start_menu_link" "$desktop_link"
@@ -479,10 +496,12 @@ while kill -0 "$word_processor_pid" 2>/dev/null; do
   [ "$SECONDS" -lt "$deadline" ] || case_fail "the word processor did not end when closed"
   sleep 0.1
 done
+wait "$word_processor_pid" || true
 click_next
 wait_page 5
 set_tick "$launch_box" no
 click_next
 end_run 0
-[ -f "$(linux_path "$prefix" "$dest\\cwp.exe")" ] || case_fail "nothing was installed once the word processor was closed"
+[ -f "$(linux_path "$prefix" "$dest\\cwp.exe")" ] ||
+  case_fail "nothing was installed once the word processor was closed"
 echo "PASS [$TEST_NAME]: $case_name: message and ready page kept while it runs; installed once it was closed"
