@@ -18,6 +18,7 @@
 #include "tests/support/test_folder.h"
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
+#include "toolkit/application.h"
 #include "toolkit/form_loader.h"
 #include "toolkit/toolkit_error.h"
 #include "toolkit/utf_text.h"
@@ -451,6 +452,10 @@ TEST_F(WizardTest, ASilentRunIsOnePressOfNext) {
   EXPECT_TRUE(ReadWholeFileForTest(L"C:\\ProgramData\\Corvelle\\cwp_common.dat", bytes));
   ASSERT_NE(InstallLog, nullptr);
   EXPECT_EQ((*InstallLog)[InstallLog->Count() - 1].rfind("File Copy: ", 0), 0u);
+  // Nothing was put on screen: no window, no progress controls, no taskbar entry.
+  EXPECT_EQ(wizard.Handle(), nullptr);
+  EXPECT_EQ(wizard.ProgressBar, nullptr);
+  EXPECT_EQ(ApplicationOwnerWindow(), nullptr);
 }
 
 TEST_F(WizardTest, ThePortableHelpOpensTheHelpPage) {
