@@ -14,15 +14,12 @@
 
 namespace {
 
-// The current user's settings of the last installation.
-constexpr char kSettingsKey[] = "Software\\Corvelle Word Processor\\Install";
 constexpr char kDestinationValue[] = "MAINDIR";
 constexpr char kAllUsersValue[] = "INSTALLTOALL";
 constexpr char kDesktopShortcutValue[] = "DSKSHORTCUT";
 constexpr char kLaunchValue[] = "LAUNCH";
 
 // The product's entry in the machine's list of installed programs.
-constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvelle Word Processor";
 constexpr char kProgramName[] = "cwp.exe";
 constexpr char kDisplayVersion[] = CORVELLE_PRODUCT_VERSION;
 constexpr std::uint32_t kEstimatedSizeKiB = 3072;

@@ -12,6 +12,13 @@ struct TSetupChoices {
   bool LaunchAtEnd = true;
 };
 
+// The product's registry keys: the current user's settings of the last installation (inside
+// the product's own key, which the word processor shares) and the machine's uninstall entry.
+inline constexpr char kProductKey[] = "Software\\Corvelle Word Processor";
+inline constexpr char kSettingsKey[] = "Software\\Corvelle Word Processor\\Install";
+inline constexpr char kUninstallKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvelle Word Processor";
+
 // What the last installation left in the registry.
 struct TStoredSettings {
   bool Found = false;         // its key exists: this installation is an update

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr char kSettingsKey[] = "Software\\Corvelle Word Processor\\Install";
 constexpr TDateTime kStamp = 45988.5;  // 2025-11-28 12:00:00
 
 std::string MainFormDescription() {

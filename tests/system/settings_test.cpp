@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr char kSettingsKey[] = "Software\\Corvelle Word Processor\\Install";
-constexpr char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvelle Word Processor";
 
 bool KeyExistsForTest(HKEY root, const char* key) {
   HKEY opened = nullptr;

@@ -1,0 +1,567 @@
+// The uninstaller's engine: what an installation left, planned before anything is removed, then removed.
+#include "install/uninstall.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+#include "install/install_log.h"
+#include "system/destination_folders.h"
+#include "system/path_helpers.h"
+#include "system/settings.h"
+#include "toolkit/date_time.h"
+#include "toolkit/handles.h"
+#include "toolkit/string_list.h"
+#include "toolkit/toolkit_error.h"
+#include "toolkit/utf_text.h"
+
+namespace {
+
+constexpr char kInstallLogName[] = "Install.log";
+constexpr char kUpdateLogName[] = "Update.log";
+constexpr char kPortableMarker[] = "Corvelle.ini";
+constexpr char kStampFileName[] = "install_stamp";
+constexpr char kCommonDataName[] = "cwp_common.dat";
+constexpr std::string_view kFileCopyMark = "File Copy: ";
+constexpr std::string_view kMadeDirMark = "Made Dir: ";
+constexpr char kStampMark = '*';
+constexpr std::size_t kStampLineLength = 1 + 16;
+
+// The keys an installation writes in the registry (system/settings), and the product's key
+// that the settings key is made under.
+
+// File dates on FAT disks move in two-second steps: a file written at the stamp's moment may
+// read up to two seconds later without having been touched since.
+constexpr TDateTime kDateTolerance = 2.0 / 86400;
+
+// Date-time values of the years 1 to 9999; a stamp outside them is damaged.
+constexpr TDateTime kFirstDate = -693593;      // 1 January 0001
+constexpr TDateTime kAfterLastDate = 2958466;  // 1 January 10000
+
+// Shell folders that no log line ever makes the uninstaller remove, even empty: the start-up
+// folders lie inside the Start menu's programs folders, the others above places a destination
+// may be chosen.
+constexpr int kShellFolders[] = {
+    CSIDL_STARTMENU, CSIDL_PROGRAMS, CSIDL_STARTUP, CSIDL_DESKTOPDIRECTORY,
+    CSIDL_COMMON_STARTMENU, CSIDL_COMMON_PROGRAMS, CSIDL_COMMON_STARTUP, CSIDL_COMMON_DESKTOPDIRECTORY,
+    CSIDL_PROFILE, CSIDL_PERSONAL, CSIDL_APPDATA, CSIDL_LOCAL_APPDATA,
+    CSIDL_COMMON_APPDATA, CSIDL_COMMON_DOCUMENTS, CSIDL_WINDOWS, CSIDL_SYSTEM,
+    CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON,
+};
+
+// The shortcut folders of both scopes: the Start menu's programs folder and the desktop.
+constexpr int kShortcutFolders[] = {kCsidlPrograms, kCsidlCommonPrograms, kCsidlDesktopDirectory,
+                                    kCsidlCommonDesktopDirectory};
+
+// ---- Paths a log may name ----
+
+// Windows reads "/" as a separator too; the checks below see only backslashes.
+std::wstring WithBackslashes(std::wstring path) {
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
+}
+
+// True for a name Windows opens as a device in any folder, with or without an extension.
+bool IsDeviceName(std::wstring_view part) {
+  std::wstring base(part.substr(0, part.find(L'.')));
+  while (!base.empty() && base.back() == L' ') base.pop_back();
+  base = UpperCase(base);
+  for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"}) {
+    if (base == device) return true;
+  }
+  const bool numbered = base.starts_with(L"COM") || base.starts_with(L"LPT");
+  return numbered && base.size() == 4 &&
+         std::wstring_view(L"123456789\u00B9\u00B2\u00B3").find(base[3]) != std::wstring_view::npos;
+}
+
+// True for a part of a path that names exactly itself: not empty, not ending in a dot or a space
+// (Windows drops those, so ".", ".." and "name." name something else), without wildcards, a
+// colon (a drive or a data stream) or other characters Windows refuses, and no device.
+bool IsPlainName(std::wstring_view part) {
+  if (part.empty() || part.back() == L'.' || part.back() == L' ') return false;
+  for (const wchar_t ch : part) {
+    if (ch < 0x20 || std::wstring_view(L"<>:\"|?*").find(ch) != std::wstring_view::npos) return false;
+  }
+  return !IsDeviceName(part);
+}
+
+// The length of the part of a full path naming its drive, "C:\", or network share,
+// "\\server\share\"; 0 for a path that is not full ("name", "\name", "C:name") or names a
+// device namespace ("\\.\", "\\?\").
+std::size_t RootLength(std::wstring_view path) {
+  const wchar_t drive = path.empty() ? L'\0' : static_cast<wchar_t>(path[0] | 0x20);
+  if (path.size() >= 3 && drive >= L'a' && drive <= L'z' && path[1] == L':' && path[2] == L'\\') return 3;
+  if (!path.starts_with(L"\\\\")) return 0;
+  const std::size_t serverEnd = path.find(L'\\', 2);
+  if (serverEnd == std::wstring_view::npos) return 0;
+  const std::size_t shareEnd = path.find(L'\\', serverEnd + 1);
+  if (shareEnd == std::wstring_view::npos) return 0;
+  if (!IsPlainName(path.substr(2, serverEnd - 2)) ||
+      !IsPlainName(path.substr(serverEnd + 1, shareEnd - serverEnd - 1))) {
+    return 0;
+  }
+  return shareEnd + 1;
+}
+
+// True for a full path whose every part names exactly itself. A folder ends in a backslash (a
+// bare drive passes here, and is refused where folders are trusted), a file does not.
+bool IsPlainFullPath(std::wstring_view path, TUninstallTarget target) {
+  const std::size_t root = RootLength(path);
+  if (root == 0) return false;
+  std::wstring_view rest = path.substr(root);
+  if (target == TUninstallTarget::kFolder) {
+    if (rest.empty()) return true;
+    if (rest.back() != L'\\') return false;
+    rest.remove_suffix(1);
+  }
+  for (;;) {
+    const std::size_t end = rest.find(L'\\');
+    if (!IsPlainName(rest.substr(0, end))) return false;
+    if (end == std::wstring_view::npos) return true;
+    rest.remove_prefix(end + 1);
+  }
+}
+
+// A folder as a full path ending in a backslash; empty when it is not one.
+std::wstring FullFolder(std::wstring path) {
+  path = WithBackslashes(std::move(path));
+  IncludeBackslash(path);
+  return IsPlainFullPath(path, TUninstallTarget::kFolder) ? path : std::wstring();
+}
+
+// True when `path` lies inside `folder` (ending in a backslash), ignoring case: the folder's
+// name ends at a separator, so "C:\CorvelleX\a" is not inside "C:\Corvelle\".
+bool IsInside(std::wstring_view path, std::wstring_view folder) {
+  return !folder.empty() && path.size() > folder.size() && IsPathPrefix(path, folder);
+}
+
+std::size_t Depth(const std::wstring& folder) { return std::count(folder.begin(), folder.end(), L'\\'); }
+
+// The path a log spells after its mark, forward slashes turned into backslashes. Nothing when
+// the bytes are not exactly the UTF-8 the setup writes: the decoder drops what it cannot read,
+// and a damaged line could then name another file than the one it spells.
+std::optional<std::wstring> DecodePath(std::string_view text) {
+  std::wstring wide = Utf8ToWide(text);
+  if (WideToUtf8(wide) != text) return std::nullopt;
+  return WithBackslashes(std::move(wide));
+}
+
+// ---- The folders the installation uses ----
+
+struct TInstallationFolders {
+  std::wstring Destination;             // empty when not a full path
+  std::wstring DataRoot;                // empty when not a full path
+  std::vector<std::wstring> Shortcuts;  // those the shell names
+  std::vector<std::wstring> Shell;      // the shell's own folders, never removed
+};
+
+TInstallationFolders InstallationFolders(const std::wstring& destination) {
+  TInstallationFolders folders;
+  folders.Destination = FullFolder(destination);
+  folders.DataRoot = FullFolder(DataFolderPath(kDataRoot));
+  for (const int csidl : kShortcutFolders) {
+    std::wstring folder = FullFolder(GetSpecialFolder(csidl));
+    if (!folder.empty()) folders.Shortcuts.push_back(std::move(folder));
+  }
+  for (const int csidl : kShellFolders) {
+    std::wstring folder = FullFolder(GetSpecialFolder(csidl));
+    if (!folder.empty()) folders.Shell.push_back(std::move(folder));
+  }
+  return folders;
+}
+
+bool IsTrustedFile(const std::wstring& path, const TInstallationFolders& folders) {
+  if (!IsPlainFullPath(path, TUninstallTarget::kFile)) return false;
+  if (IsInside(path, folders.Destination) || IsInside(path, folders.DataRoot)) return true;
+  return std::ranges::any_of(folders.Shortcuts, [&](const std::wstring& folder) { return IsInside(path, folder); });
+}
+
+// A folder inside one the installation uses, the destination or the data root themselves, or a
+// level above the destination that the installation made on its way there ("C:\Outils\" of
+// "C:\Outils\Corvelle\"): never a drive, a share or a folder of the shell.
+bool IsTrustedFolder(const std::wstring& folder, const TInstallationFolders& folders) {
+  if (!IsPlainFullPath(folder, TUninstallTarget::kFolder) || RootLength(folder) == folder.size()) return false;
+  if (std::ranges::any_of(folders.Shell, [&](const std::wstring& shell) { return SameText(folder, shell); })) {
+    return false;
+  }
+  if (SameText(folder, folders.Destination) || SameText(folder, folders.DataRoot)) return true;
+  return IsInside(folders.Destination, folder) || IsTrustedFile(ExcludeBackslash(folder), folders);
+}
+
+// ---- Reading the logs ----
+
+// Reads a log into `lines`; the Windows code when it cannot be read, nothing when it was.
+std::optional<std::uint32_t> ReadLogLines(const std::wstring& path, TStringList& lines) {
+  try {
+    lines.LoadFromFile(path);
+  } catch (const ETextFileError& error) {
+    return error.WindowsError();
+  }
+  return std::nullopt;
+}
+
+// The value of a hexadecimal digit, either case; -1 for any other character.
+int HexDigit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  return -1;
+}
+
+// The stamp of a stamp line: "*" and the 8 bytes of a date-time value in memory order, as 16
+// hexadecimal digits. Nothing when the line is damaged or the value is no date.
+std::optional<TDateTime> StampOf(const std::string& line) {
+  if (line.size() != kStampLineLength) return std::nullopt;
+  char bytes[sizeof(TDateTime)];
+  for (std::size_t i = 0; i < sizeof bytes; ++i) {
+    const int high = HexDigit(line[1 + 2 * i]);
+    const int low = HexDigit(line[2 + 2 * i]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes[i] = static_cast<char>(high << 4 | low);
+  }
+  TDateTime stamp = 0;
+  std::memcpy(&stamp, bytes, sizeof stamp);
+  // Written so that a value that is not a number is refused too.
+  if (!(stamp >= kFirstDate && stamp < kAfterLastDate)) return std::nullopt;
+  return stamp;
+}
+
+// A public file of Update.log, with the stamp of the installation that wrote it.
+struct TListedFile {
+  std::string Line;                // the path as the log spells it, without its "\t!"
+  std::optional<TDateTime> Stamp;  // nothing when no readable stamp line stands above it
+};
+
+// The files of Update.log, each under the stamp line above it. A file listed twice counts
+// under its later listing, the one of the installation that wrote it last.
+std::vector<TListedFile> ListedFiles(const TStringList& log) {
+  std::vector<TListedFile> files;
+  std::optional<TDateTime> stamp;
+  for (const std::string& line : log.Lines()) {
+    if (line.empty()) continue;
+    if (line.front() == kStampMark) {
+      stamp = StampOf(line);
+      continue;
+    }
+    std::string path = line.substr(0, line.find('\t'));
+    std::erase_if(files, [&](const TListedFile& file) { return CompareLogLines(file.Line, path) == 0; });
+    files.push_back({std::move(path), stamp});
+  }
+  return files;
+}
+
+// The file's last-write time as the clocks showed it then. The moment is turned into local time
+// with the daylight-saving rule of its own date, as the install stamp was taken; GetFileDate
+// uses the offset in force now, which suits payload dates but would move a file edited after a
+// summer installation an hour earlier when read in winter, before its stamp.
+std::optional<TDateTime> LocalWriteTime(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  SYSTEMTIME universal = {};
+  SYSTEMTIME local = {};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+      !FileTimeToSystemTime(&data.ftLastWriteTime, &universal) ||
+      !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
+    return std::nullopt;
+  }
+  const TDateTimeParts parts = {local.wYear,   local.wMonth,  local.wDay,         local.wHour,
+                                local.wMinute, local.wSecond, local.wMilliseconds};
+  if (!IsValidDateTime(parts)) return std::nullopt;
+  return EncodeDateTime(parts);
+}
+
+// A public file goes unless the user changed it after the installation that wrote it. A date
+// that cannot be read counts as changed: the user's copy is never risked.
+TUninstallAction PublicFileAction(const std::wstring& path, TDateTime stamp) {
+  if (!FileExists(path)) return TUninstallAction::kRemove;  // recorded as already gone
+  const std::optional<TDateTime> written = LocalWriteTime(path);
+  if (!written || *written > stamp + kDateTolerance) return TUninstallAction::kKeepEdited;
+  return TUninstallAction::kRemove;
+}
+
+// ---- Putting the plan together ----
+
+struct TPlanning {
+  TUninstallPlan Plan;
+  TInstallationFolders Folders;
+  std::wstring InstallLog;                     // removed last of the files
+  std::wstring CallerFile;                     // left to the caller; empty for none
+  std::vector<std::wstring> FolderCandidates;  // trusted folders, in any order, repeats allowed
+  std::vector<TUninstallItem> SkippedFolders;  // "Made Dir: " lines naming other folders
+};
+
+// A log line that names nothing the installation may remove, kept as it spells it for the report.
+TUninstallItem SkippedLine(TUninstallTarget target, std::string_view text) {
+  return {target, TUninstallAction::kSkip, Utf8ToWide(text)};
+}
+
+// Adds a file once; Install.log waits for its own step, and the caller's file stays.
+void AddFile(TPlanning& planning, const std::wstring& path, TUninstallAction action) {
+  if (SameText(path, planning.InstallLog)) return;
+  for (const TUninstallItem& item : planning.Plan.Items) {
+    if (item.Target == TUninstallTarget::kFile && SameText(item.Path, path)) return;
+  }
+  if (!planning.CallerFile.empty() && SameText(path, planning.CallerFile)) action = TUninstallAction::kLeaveToCaller;
+  planning.Plan.Items.push_back({TUninstallTarget::kFile, action, path});
+}
+
+// Step 1, and the folders of step 4: the lines of Install.log. Lines of any other kind name
+// nothing to remove.
+void PlanInstallLog(TPlanning& planning, const TStringList& log) {
+  for (const std::string& line : log.Lines()) {
+    const bool fileLine = line.starts_with(kFileCopyMark);
+    if (!fileLine && !line.starts_with(kMadeDirMark)) continue;
+    const std::string_view text = std::string_view(line).substr(fileLine ? kFileCopyMark.size() : kMadeDirMark.size());
+    std::optional<std::wstring> path = DecodePath(text);
+    if (fileLine) {
+      if (path && IsTrustedFile(*path, planning.Folders)) {
+        AddFile(planning, *path, TUninstallAction::kRemove);
+      } else {
+        planning.Plan.Items.push_back(SkippedLine(TUninstallTarget::kFile, text));
+      }
+    } else {
+      if (path) IncludeBackslash(*path);
+      if (path && IsTrustedFolder(*path, planning.Folders)) {
+        planning.FolderCandidates.push_back(*path);
+      } else {
+        planning.SkippedFolders.push_back(SkippedLine(TUninstallTarget::kFolder, text));
+      }
+    }
+  }
+}
+
+// Step 2: the public files of Update.log, inside the data root and under a readable stamp, and
+// the folders holding them up to the data root. An unreadable Update.log stays, reported, and
+// with it every file it lists: none is guessed at.
+void PlanPublicFiles(TPlanning& planning) {
+  const std::wstring& root = planning.Folders.DataRoot;
+  const std::wstring path = CombinePath(root, kUpdateLogName);
+  if (!FileExists(path)) return;
+  TStringList log;
+  if (const std::optional<std::uint32_t> error = ReadLogLines(path, log)) {
+    planning.Plan.Items.push_back({TUninstallTarget::kFile, TUninstallAction::kKeepUnread, path, nullptr, *error});
+    return;
+  }
+  for (const TListedFile& listed : ListedFiles(log)) {
+    const std::optional<std::wstring> file = DecodePath(listed.Line);
+    if (!file || !listed.Stamp || !IsPlainFullPath(*file, TUninstallTarget::kFile) || !IsInside(*file, root)) {
+      planning.Plan.Items.push_back(SkippedLine(TUninstallTarget::kFile, listed.Line));
+      continue;
+    }
+    AddFile(planning, *file, PublicFileAction(*file, *listed.Stamp));
+    for (std::wstring folder = FolderPart(*file); IsInside(folder, root);
+         folder = FolderPart(ExcludeBackslash(folder))) {
+      planning.FolderCandidates.push_back(folder);
+    }
+  }
+}
+
+// Step 3, and the data folders of step 4.
+void PlanDataFiles(TPlanning& planning) {
+  AddFile(planning, CombinePath(planning.Folders.DataRoot, kUpdateLogName), TUninstallAction::kRemove);
+  AddFile(planning, CombinePath(FullFolder(DataFolderPath(kHiddenData)), kStampFileName), TUninstallAction::kRemove);
+  AddFile(planning, CombinePath(planning.Folders.DataRoot, kCommonDataName), TUninstallAction::kRemove);
+  for (const TDataFolderKind kind : {kPublicData, kHiddenData, kDataRoot}) {
+    std::wstring folder = FullFolder(DataFolderPath(kind));
+    if (!folder.empty()) planning.FolderCandidates.push_back(std::move(folder));
+  }
+}
+
+// The folders once each, deepest first: a folder can only go after everything inside it.
+std::vector<std::wstring> DeepestFirst(const std::vector<std::wstring>& folders) {
+  std::vector<std::wstring> unique;
+  for (const std::wstring& folder : folders) {
+    if (std::ranges::none_of(unique, [&](const std::wstring& seen) { return SameText(seen, folder); })) {
+      unique.push_back(folder);
+    }
+  }
+  std::ranges::stable_sort(unique, [](const std::wstring& a, const std::wstring& b) { return Depth(a) > Depth(b); });
+  return unique;
+}
+
+// Step 5: the uninstall entry, the settings, and the product's key they were made under, which
+// goes only when nothing else (the word processor's own settings) is left in it.
+void AddRegistryKeys(TUninstallPlan& plan) {
+  plan.Items.push_back(
+      {TUninstallTarget::kRegistryKey, TUninstallAction::kRemove, Utf8ToWide(kUninstallKey), HKEY_LOCAL_MACHINE});
+  plan.Items.push_back(
+      {TUninstallTarget::kRegistryKey, TUninstallAction::kRemove, Utf8ToWide(kSettingsKey), HKEY_CURRENT_USER});
+  plan.Items.push_back(
+      {TUninstallTarget::kRegistryKey, TUninstallAction::kRemoveIfEmpty, Utf8ToWide(kProductKey), HKEY_CURRENT_USER});
+}
+
+// Steps 4 to 7 once the files are planned. Install.log goes last of the files, so that an
+// uninstallation cut short can be run again; the folders holding it can go only after it.
+void PlanFoldersAndKeys(TPlanning& planning) {
+  TUninstallPlan& plan = planning.Plan;
+  const std::vector<std::wstring> folders = DeepestFirst(planning.FolderCandidates);
+  const auto addFolders = [&](bool holdingInstallLog) {
+    for (const std::wstring& folder : folders) {
+      if (IsInside(planning.InstallLog, folder) != holdingInstallLog) continue;
+      plan.Items.push_back({TUninstallTarget::kFolder, TUninstallAction::kRemoveIfEmpty, folder});
+    }
+  };
+  plan.Items.insert(plan.Items.end(), planning.SkippedFolders.begin(), planning.SkippedFolders.end());
+  addFolders(false);
+  AddRegistryKeys(plan);
+  plan.Items.push_back({TUninstallTarget::kFile, TUninstallAction::kRemove, planning.InstallLog});
+  addFolders(true);
+  if (planning.CallerFile.empty()) return;
+  for (const std::wstring& folder : folders) {
+    if (IsInside(planning.CallerFile, folder)) plan.CallerFolders.push_back(folder);
+  }
+}
+
+// ---- Removing ----
+
+struct TRemoval {
+  TRemovalOutcome Outcome = TRemovalOutcome::kRemoved;
+  std::uint32_t Error = 0;
+};
+
+bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+TRemoval Refused(DWORD error) {
+  if (IsMissing(error)) return {TRemovalOutcome::kAlreadyGone};
+  return {TRemovalOutcome::kFailed, error};
+}
+
+// A file of the installation that someone marked read-only is still the installation's: the
+// mark goes, then the file; when the file still stays, the mark comes back.
+TRemoval RemoveFile(const std::wstring& path) {
+  if (DeleteFileW(path.c_str())) return {};
+  const DWORD error = GetLastError();
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (error != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != FILE_ATTRIBUTE_READONLY ||
+      !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    return Refused(error);
+  }
+  if (DeleteFileW(path.c_str())) return {};
+  const DWORD secondError = GetLastError();
+  SetFileAttributesW(path.c_str(), attributes);  // not checked: the failure is what is reported
+  return Refused(secondError);
+}
+
+// Windows never removes a folder that still holds something.
+TRemoval RemoveEmptyFolder(const std::wstring& folder) {
+  if (RemoveDirectoryW(folder.c_str())) return {};
+  const DWORD error = GetLastError();
+  if (error == ERROR_DIR_NOT_EMPTY) return {TRemovalOutcome::kKeptNotEmpty};
+  return Refused(error);
+}
+
+// A key of values only; with kRemoveIfEmpty only when it holds neither values nor keys.
+TRemoval RemoveKey(HKEY root, const std::wstring& key, TUninstallAction action) {
+  if (action == TUninstallAction::kRemoveIfEmpty) {
+    HKEY opened = nullptr;
+    const LONG result = RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &opened);
+    if (result != ERROR_SUCCESS) return Refused(static_cast<DWORD>(result));
+    const TRegKeyHandle owner(opened);
+    DWORD subKeys = 0;
+    DWORD values = 0;
+    const LONG query = RegQueryInfoKeyW(opened, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr,
+                                        nullptr, nullptr, nullptr);
+    if (query != ERROR_SUCCESS) return Refused(static_cast<DWORD>(query));
+    if (subKeys != 0 || values != 0) return {TRemovalOutcome::kKeptNotEmpty};
+  }
+  const LONG result = RegDeleteKeyW(root, key.c_str());
+  if (result == ERROR_SUCCESS) return {};
+  return Refused(static_cast<DWORD>(result));
+}
+
+TRemoval Carry(const TUninstallItem& item) {
+  switch (item.Action) {
+    case TUninstallAction::kKeepEdited:
+      return {TRemovalOutcome::kKeptEdited};
+    case TUninstallAction::kLeaveToCaller:
+      return {TRemovalOutcome::kLeftToCaller};
+    case TUninstallAction::kSkip:
+      return {TRemovalOutcome::kSkipped};
+    case TUninstallAction::kKeepUnread:
+      return {TRemovalOutcome::kFailed, item.ReadError};
+    case TUninstallAction::kRemove:
+    case TUninstallAction::kRemoveIfEmpty:
+      break;
+  }
+  switch (item.Target) {
+    case TUninstallTarget::kFile:
+      return RemoveFile(item.Path);
+    case TUninstallTarget::kFolder:
+      return RemoveEmptyFolder(item.Path);
+    case TUninstallTarget::kRegistryKey:
+      return RemoveKey(item.RegistryRoot, item.Path, item.Action);
+  }
+  return {TRemovalOutcome::kFailed, ERROR_INVALID_PARAMETER};
+}
+
+std::vector<TUninstallRecord> RecordsWith(const std::vector<TUninstallRecord>& records, TRemovalOutcome outcome) {
+  std::vector<TUninstallRecord> found;
+  std::ranges::copy_if(records, std::back_inserter(found),
+                       [outcome](const TUninstallRecord& record) { return record.Outcome == outcome; });
+  return found;
+}
+
+}  // namespace
+
+TUninstallPlan BuildUninstallPlan(const TUninstallInputs& inputs) {
+  TPlanning planning;
+  planning.Folders = InstallationFolders(inputs.Destination);
+  TUninstallPlan& plan = planning.Plan;
+  const std::wstring& destination = planning.Folders.Destination;
+
+  // 1. A portable copy belongs to whoever copied it: nothing of it is touched.
+  if (!destination.empty() && FileExists(CombinePath(destination, kPortableMarker))) {
+    plan.Scope = TUninstallScope::kPortableCopy;
+    return plan;
+  }
+
+  // 2. Without the installation's own record, only the registry entries go; no file is guessed at.
+  TStringList installLog;
+  planning.InstallLog = CombinePath(destination, kInstallLogName);
+  const std::optional<std::uint32_t> error = destination.empty() ? std::optional<std::uint32_t>(ERROR_BAD_PATHNAME)
+                                                                 : ReadLogLines(planning.InstallLog, installLog);
+  if (error) {
+    plan.Scope = TUninstallScope::kRegistryOnly;
+    plan.InstallLogError = *error;
+    AddRegistryKeys(plan);
+    return plan;
+  }
+
+  // 3. The files in their order, then the folders, the keys and Install.log.
+  if (!inputs.LeftToCaller.empty()) planning.CallerFile = WithBackslashes(inputs.LeftToCaller);
+  PlanInstallLog(planning, installLog);
+  if (!planning.Folders.DataRoot.empty()) {
+    PlanPublicFiles(planning);
+    PlanDataFiles(planning);
+  }
+  PlanFoldersAndKeys(planning);
+  return plan;
+}
+
+std::vector<TUninstallRecord> TUninstallResult::Failed() const {
+  return RecordsWith(Records, TRemovalOutcome::kFailed);
+}
+
+std::vector<TUninstallRecord> TUninstallResult::Skipped() const {
+  return RecordsWith(Records, TRemovalOutcome::kSkipped);
+}
+
+bool TUninstallResult::EverythingRemoved() const {
+  return Scope != TUninstallScope::kPortableCopy && Failed().empty() && Skipped().empty();
+}
+
+TUninstallResult RunUninstallPlan(const TUninstallPlan& plan) {
+  TUninstallResult result;
+  result.Scope = plan.Scope;
+  result.InstallLogError = plan.InstallLogError;
+  for (const TUninstallItem& item : plan.Items) {
+    const TRemoval removal = Carry(item);
+    result.Records.push_back({item, removal.Outcome, removal.Error});
+  }
+  return result;
+}
