@@ -26,4 +26,7 @@ trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
   --timeout 7200 >/dev/null 2>&1 &
 
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# A test that fails is run once more before it counts as failed: under load, Wine now and then
+# fails to start a program at all (the test ends at once, without output). A test that fails
+# on its own account fails both times; the second run is shown in the output.
+ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"

@@ -748,7 +748,15 @@ int PressKey(HWND window, const TArguments& arguments, DWORD timeoutMs) {
   PostMessageW(focus, alt ? WM_SYSKEYUP : WM_KEYUP, *key, KeyData(*key, alt, true));
   // The window rather than the control is asked, as the key may take the control away; a key
   // that ends the window itself (Finish) has been handled too.
-  const bool handled = WaitUntilHandled(window, timeoutMs) || !IsWindow(window);
+  bool handled = WaitUntilHandled(window, timeoutMs) || !IsWindow(window);
+  // A sent message can overtake the posted key, so the round trips above do not prove that the
+  // key was read while the modifiers were held. Tab always moves the focus: the modifiers stay
+  // held until it has moved.
+  if (*key == VK_TAB && IsWindow(window)) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (FocusOf(thread) == focus && GetTickCount64() < deadline) Sleep(kPollMs);
+    handled = handled && FocusOf(thread) != focus;
+  }
   Print(handled ? L"pressed: done" : L"pressed: pending");
   return kExitDone;
 }
