@@ -20,7 +20,7 @@ LOGFONTW MessageLogFont() {
 
 TApplication::TApplication() : TControl("Application") {}
 
-TWindowSpec TApplication::WindowSpec() const {
+TWindowParams TApplication::WindowParams() const {
   return {nullptr, WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0};
 }
 
@@ -29,7 +29,7 @@ HWND TApplication::MakeWindow(HWND) {
   // taskbar entry is.
   const int left = GetSystemMetrics(SM_CXSCREEN) / 2;
   const int top = GetSystemMetrics(SM_CYSCREEN) / 2;
-  return CreateWindowExW(0, ToolkitWindowClass(), Caption().c_str(), WindowSpec().Style, left, top, 0, 0, nullptr,
+  return CreateWindowExW(0, ToolkitWindowClass(), Caption().c_str(), WindowParams().Style, left, top, 0, 0, nullptr,
                          nullptr, GetModuleHandleW(nullptr), this);
 }
 

@@ -41,7 +41,7 @@ class TApplication : public TControl {
   void SetModalWindow(HWND window) { modalWindow_ = window; }
 
  protected:
-  TWindowSpec WindowSpec() const override;
+  TWindowParams WindowParams() const override;
   HWND MakeWindow(HWND parent) override;
   void HandleCreated() override;
   void ApplyChange(TChange change) override;

@@ -22,7 +22,7 @@ bool TBevel::SetProperty(const std::string& property, const std::string& value, 
 
 // ---- Window ----
 
-TWindowSpec TBevel::WindowSpec() const {
+TWindowParams TBevel::WindowParams() const {
   // Drawn by the toolkit, so that a line lies exactly where the shape says, on the parent's
   // background; it takes no clicks.
   return {nullptr, 0, 0, 0};

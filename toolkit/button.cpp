@@ -31,7 +31,7 @@ TNotifyEvent* TButton::EventSlot(std::string_view event) {
 
 // ---- Window ----
 
-TWindowSpec TButton::WindowSpec() const {
+TWindowParams TButton::WindowParams() const {
   // The default button is drawn as such and answers Enter; the identifiers let the dialog keys
   // find the default and the cancel button.
   const DWORD style = (default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP;

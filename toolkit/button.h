@@ -40,7 +40,7 @@ class TButton : public TControl {
   void OnNotify(WORD code) override;
 
  protected:
-  TWindowSpec WindowSpec() const override;
+  TWindowParams WindowParams() const override;
   void ApplyChange(TChange change) override;
 
  private:

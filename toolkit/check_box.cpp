@@ -27,7 +27,7 @@ TNotifyEvent* TCheckBox::EventSlot(std::string_view event) {
 
 // ---- Window ----
 
-TWindowSpec TCheckBox::WindowSpec() const {
+TWindowParams TCheckBox::WindowParams() const {
   // Not an automatic check box: the control toggles its own state on a click and tells the
   // window, so that it stays the one place the choice is kept.
   return {L"BUTTON", BS_CHECKBOX | WS_TABSTOP, 0, 0};

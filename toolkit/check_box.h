@@ -40,7 +40,7 @@ class TCheckBox : public TControl {
   void OnNotify(WORD code) override;
 
  protected:
-  TWindowSpec WindowSpec() const override;
+  TWindowParams WindowParams() const override;
   void ApplyChange(TChange change) override;
   void HandleCreated() override;
 

@@ -41,7 +41,7 @@ bool TComboBox::SetProperty(const std::string& property, const std::string& valu
 
 // ---- Window ----
 
-TWindowSpec TComboBox::WindowSpec() const {
+TWindowParams TComboBox::WindowParams() const {
   DWORD style = WS_TABSTOP | WS_VSCROLL | CBS_AUTOHSCROLL;
   style |= style_ == csSimple ? CBS_SIMPLE : style_ == csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN;
   return {L"COMBOBOX", style, 0, 0};

@@ -42,7 +42,7 @@ class TComboBox : public TControl {
   HBRUSH PrepareDrawing(HDC dc, HBRUSH parentBrush, COLORREF parentColor) const override;
 
  protected:
-  TWindowSpec WindowSpec() const override;
+  TWindowParams WindowParams() const override;
   void ApplyChange(TChange change) override;
   void HandleCreated() override;
 

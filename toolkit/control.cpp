@@ -87,15 +87,15 @@ void TControl::StateChanged(TChange change) {
 }
 
 HWND TControl::MakeWindow(HWND parent) {
-  const TWindowSpec spec = WindowSpec();
-  DWORD style = spec.Style | WS_CHILD | WS_CLIPSIBLINGS;
+  const TWindowParams params = WindowParams();
+  DWORD style = params.Style | WS_CHILD | WS_CLIPSIBLINGS;
   if (visible_) style |= WS_VISIBLE;
   if (!enabled_) style |= WS_DISABLED;
-  const wchar_t* className = spec.ClassName != nullptr ? spec.ClassName : ToolkitWindowClass();
+  const wchar_t* className = params.ClassName != nullptr ? params.ClassName : ToolkitWindowClass();
   // The toolkit's own windows find their control from the creation parameter as soon as their
   // first message arrives; standard controls are attached once they exist.
-  return CreateWindowExW(spec.ExStyle, className, caption_.c_str(), style, bounds_.Left, bounds_.Top, bounds_.Width,
-                         bounds_.Height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.Id)),
+  return CreateWindowExW(params.ExStyle, className, caption_.c_str(), style, bounds_.Left, bounds_.Top, bounds_.Width,
+                         bounds_.Height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(params.Id)),
                          GetModuleHandleW(nullptr), this);
 }
 

@@ -50,7 +50,7 @@ enum class TChange : std::uint8_t {
 // How a kind's window is made: a standard Windows class, or the toolkit's own class (nullptr),
 // whose one window procedure hands the messages to the control. WS_CHILD, WS_VISIBLE and
 // WS_DISABLED follow from the control's state and are added when the window is made.
-struct TWindowSpec {
+struct TWindowParams {
   const wchar_t* ClassName = nullptr;
   DWORD Style = 0;
   DWORD ExStyle = 0;
@@ -170,7 +170,7 @@ class TControl {
   }
 
   // How this kind's window is made.
-  virtual TWindowSpec WindowSpec() const = 0;
+  virtual TWindowParams WindowParams() const = 0;
   // Applies one change of state to the existing window. The base applies bounds, visibility,
   // enabled state, caption and font; kinds apply their own and hand the rest to the base.
   virtual void ApplyChange(TChange change);
@@ -192,7 +192,7 @@ class TControl {
   // Records a caption the window reports (the user typed it), without telling the window back.
   void TakeCaptionFromWindow(std::wstring caption) { caption_ = std::move(caption); }
   // Makes the control's own window inside `parent`, without its children; the base makes a
-  // child window as WindowSpec describes. Returns nullptr when Windows refuses.
+  // child window as WindowParams describes. Returns nullptr when Windows refuses.
   virtual HWND MakeWindow(HWND parent);
 
   // The "Caption" or "Text" property of the kinds that show a text.

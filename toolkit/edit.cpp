@@ -24,7 +24,7 @@ HBRUSH TextBoxBackground(HDC dc) {
   return GetSysColorBrush(COLOR_WINDOW);
 }
 
-TWindowSpec TEdit::WindowSpec() const {
+TWindowParams TEdit::WindowParams() const {
   return {L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, 0};
 }
 

@@ -34,7 +34,7 @@ class TEdit : public TControl {
   HBRUSH PrepareDrawing(HDC dc, HBRUSH parentBrush, COLORREF parentColor) const override;
 
  protected:
-  TWindowSpec WindowSpec() const override;
+  TWindowParams WindowParams() const override;
   void ApplyChange(TChange change) override;
   void HandleCreated() override;
 

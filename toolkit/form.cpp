@@ -112,7 +112,7 @@ void TForm::SetIcon(HICON icon) {
   if (Handle() != nullptr) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
 }
 
-TWindowSpec TForm::WindowSpec() const {
+TWindowParams TForm::WindowParams() const {
   DWORD style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
   if (systemMenu_) style |= WS_SYSMENU;
   if (minimizeBox_) style |= WS_MINIMIZEBOX;
@@ -125,9 +125,9 @@ TWindowSpec TForm::WindowSpec() const {
 }
 
 RECT TForm::WindowRectangle() const {
-  const TWindowSpec spec = WindowSpec();
+  const TWindowParams params = WindowParams();
   RECT area = {0, 0, clientWidth_, clientHeight_};
-  AdjustWindowRectEx(&area, spec.Style, FALSE, spec.ExStyle);
+  AdjustWindowRectEx(&area, params.Style, FALSE, params.ExStyle);
   const int width = area.right - area.left;
   const int height = area.bottom - area.top;
   int left = Left();
@@ -141,9 +141,9 @@ RECT TForm::WindowRectangle() const {
 }
 
 HWND TForm::MakeWindow(HWND owner) {
-  const TWindowSpec spec = WindowSpec();
+  const TWindowParams params = WindowParams();
   const RECT place = WindowRectangle();
-  return CreateWindowExW(spec.ExStyle, ToolkitWindowClass(), Caption().c_str(), spec.Style, place.left, place.top,
+  return CreateWindowExW(params.ExStyle, ToolkitWindowClass(), Caption().c_str(), params.Style, place.left, place.top,
                          place.right - place.left, place.bottom - place.top, owner, nullptr,
                          GetModuleHandleW(nullptr), this);
 }
@@ -165,8 +165,8 @@ void TForm::ApplyChange(TChange change) {
       ShowWindow(Handle(), Visible() ? SW_SHOW : SW_HIDE);
       break;
     case TChange::kLook: {
-      const TWindowSpec spec = WindowSpec();
-      SetWindowLongW(Handle(), GWL_STYLE, static_cast<LONG>(spec.Style | (Visible() ? WS_VISIBLE : 0)));
+      const TWindowParams params = WindowParams();
+      SetWindowLongW(Handle(), GWL_STYLE, static_cast<LONG>(params.Style | (Visible() ? WS_VISIBLE : 0)));
       SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
       break;

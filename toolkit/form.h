@@ -113,7 +113,7 @@ class TForm : public TControl {
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  protected:
-  TWindowSpec WindowSpec() const override;
+  TWindowParams WindowParams() const override;
   HWND MakeWindow(HWND owner) override;
   void HandleCreated() override;
   void ApplyChange(TChange change) override;

@@ -13,7 +13,7 @@ void TImage::SetPicture(TPictureDrawer drawer) {
   StateChanged(TChange::kLook);
 }
 
-TWindowSpec TImage::WindowSpec() const { return {nullptr, 0, 0, 0}; }
+TWindowParams TImage::WindowParams() const { return {nullptr, 0, 0, 0}; }
 
 void TImage::Paint(HDC dc) {
   RECT area;

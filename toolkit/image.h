@@ -29,7 +29,7 @@ class TImage : public TControl {
 
 
  protected:
-  TWindowSpec WindowSpec() const override;
+  TWindowParams WindowParams() const override;
   bool PaintsItself() const override { return true; }
   void Paint(HDC dc) override;
 

@@ -17,7 +17,7 @@ bool TLabel::SetProperty(const std::string& property, const std::string& value, 
 
 // ---- Window ----
 
-TWindowSpec TLabel::WindowSpec() const {
+TWindowParams TLabel::WindowParams() const {
   // A label's text wraps only when asked; "&" marks an access key, which moves the focus to the
   // next control, as Windows does for a static text.
   return {L"STATIC", static_cast<DWORD>(wordWrap_ ? SS_LEFT : SS_LEFTNOWORDWRAP), 0, 0};

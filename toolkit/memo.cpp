@@ -20,7 +20,7 @@ bool TMemo::SetProperty(const std::string& property, const std::string& value, s
 
 // ---- Window ----
 
-TWindowSpec TMemo::WindowSpec() const {
+TWindowParams TMemo::WindowParams() const {
   DWORD style = ES_MULTILINE | ES_AUTOVSCROLL | WS_TABSTOP;
   if (!wordWrap_) style |= ES_AUTOHSCROLL;
   if (scrollBars_ == ssVertical || scrollBars_ == ssBoth) style |= WS_VSCROLL;

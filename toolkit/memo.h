@@ -37,7 +37,7 @@ class TMemo : public TControl {
   HBRUSH PrepareDrawing(HDC dc, HBRUSH parentBrush, COLORREF parentColor) const override;
 
  protected:
-  TWindowSpec WindowSpec() const override;
+  TWindowParams WindowParams() const override;
   void ApplyChange(TChange change) override;
   void HandleCreated() override;
 

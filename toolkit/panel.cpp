@@ -28,7 +28,7 @@ bool TPanel::SetProperty(const std::string& property, const std::string& value, 
 
 // ---- Window ----
 
-TWindowSpec TPanel::WindowSpec() const {
+TWindowParams TPanel::WindowParams() const {
   // The Tab key and the access keys look inside the panel for its controls.
   return {nullptr, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, 0};
 }

@@ -47,7 +47,7 @@ class TPanel : public TControl {
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  protected:
-  TWindowSpec WindowSpec() const override;
+  TWindowParams WindowParams() const override;
   bool PaintsItself() const override { return true; }
   void Paint(HDC dc) override;
   void ApplyChange(TChange change) override;

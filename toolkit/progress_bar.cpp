@@ -28,7 +28,7 @@ bool TProgressBar::SetProperty(const std::string& property, const std::string& v
   return TControl::SetProperty(property, value, error);
 }
 
-TWindowSpec TProgressBar::WindowSpec() const {
+TWindowParams TProgressBar::WindowParams() const {
   // The progress bar's class belongs to the common controls, made known once.
   static const bool registered = [] {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};

@@ -26,7 +26,7 @@ class TProgressBar : public TControl {
   bool SetProperty(const std::string& property, const std::string& value, std::string& error) override;
 
  protected:
-  TWindowSpec WindowSpec() const override;
+  TWindowParams WindowParams() const override;
   void ApplyChange(TChange change) override;
   void HandleCreated() override;
 
