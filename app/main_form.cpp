@@ -160,7 +160,7 @@ void TMainForm::LayOut() {
   for (std::size_t i = PagePanels.size() - 1; i >= 1; --i) PagePanels[i]->SetBounds(WPan->Bounds());
 
   // 3. The logo.
-  LoadLogo();
+  if (!Silent) LoadLogo();  // a silent run never shows the window
 
   // 4. The page title in navy bold; the language box is never shown.
   TopLbl->SetFontColor(kNavy);

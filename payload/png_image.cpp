@@ -74,19 +74,7 @@ bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above,
 TPaletteHandle MakePalette(const TMemoryStream& entries) {
   const std::int32_t length = entries.SizeInBytes();
   if (length == 0 || length > kLargestPalette || length % 3 != 0) throw EReadError("PNG palette of unusable length");
-  // LOGPALETTE with room for all 256 entries; it declares one, the others follow it.
-  struct {
-    WORD palVersion;
-    WORD palNumEntries;
-    PALETTEENTRY palPalEntry[256];
-  } logical{};
-  logical.palVersion = 0x300;
-  logical.palNumEntries = static_cast<WORD>(length / 3);
-  const std::uint8_t* rgb = entries.Memory();
-  for (int i = 0; i < logical.palNumEntries; ++i) {
-    logical.palPalEntry[i] = PALETTEENTRY{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 0};
-  }
-  TPaletteHandle palette(CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical)));
+  TPaletteHandle palette = MakeLogicalPalette(entries.Memory(), length / 3);
   if (!palette.Valid()) throw EToolkitError("cannot make the palette", GetLastError());
   return palette;
 }

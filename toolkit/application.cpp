@@ -2,6 +2,7 @@
 // icon, and the fonts every window of the toolkit uses.
 #include "toolkit/application.h"
 
+#include "toolkit/text_measure.h"
 #include "toolkit/window_procedure.h"
 
 namespace {
@@ -76,14 +77,9 @@ HFONT TApplication::BoldMessageFont() {
 
 int TApplication::DigitHeight() {
   if (digitHeight_ != 0) return digitHeight_;
-  const TDcHandle dc(CreateCompatibleDC(nullptr));
-  SIZE size{};
-  if (dc.Valid()) {
-    const TObjectSelection selection(dc.Get(), MessageFont());
-    GetTextExtentPoint32W(dc.Get(), L"0", 1, &size);
-  }
+  const int height = MeasureText(L"0", MessageFont()).Height;
   // Without a measure the figures stay as designed.
-  digitHeight_ = size.cy > 0 ? size.cy : 13;
+  digitHeight_ = height > 0 ? height : 13;
   return digitHeight_;
 }
 

@@ -136,6 +136,20 @@ void TBitmap::MakeDib() {
   std::memset(bits_, 0, static_cast<std::size_t>(byteCount));
 }
 
+TPaletteHandle MakeLogicalPalette(const std::uint8_t* rgb, int count) {
+  if (count < 1 || count > 256) return TPaletteHandle();
+  // LOGPALETTE declares one entry; the others follow it in the same block.
+  struct {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[256];
+  } logical{};
+  logical.palVersion = 0x300;
+  logical.palNumEntries = static_cast<WORD>(count);
+  for (int i = 0; i < count; ++i) logical.palPalEntry[i] = PALETTEENTRY{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], 0};
+  return TPaletteHandle(CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical)));
+}
+
 void TBitmap::SetPalette(HPALETTE palette) {
   if (palette != palette_.Get()) palette_.Reset(palette);
   colours_.fill(RGBQUAD{});

@@ -8,6 +8,10 @@
 
 #include "toolkit/handles.h"
 
+// A logical palette of `count` colours (1 to 256) given as red, green, blue bytes in a row;
+// nothing held when Windows refuses it.
+TPaletteHandle MakeLogicalPalette(const std::uint8_t* rgb, int count);
+
 // How the pixels of a bitmap are laid out in memory.
 enum class TPixelFormat {
   k8Bit,   // one byte per pixel: an index into the palette, whose colours make the colour table

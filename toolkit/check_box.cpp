@@ -5,7 +5,8 @@ TCheckBox::TCheckBox(std::string name) : TControl(std::move(name)) { SetDefaultS
 
 void TCheckBox::SetChecked(bool checked) {
   if (checked == checked_) return;
-  UpdateState(checked_, checked, TChange::kChecked);
+  checked_ = checked;
+  StateChanged(TChange::kChecked);
   if (OnChange) OnChange(this);
 }
 

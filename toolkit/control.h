@@ -32,6 +32,10 @@ constexpr TColor RgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blu
   return red | (TColor{green} << 8) | (TColor{blue} << 16);
 }
 constexpr bool IsSystemColor(TColor color) { return (color & kSystemColorFlag) == kSystemColorFlag; }
+// The colour as Windows draws it now: a system colour resolved in the user's colour scheme.
+inline COLORREF ResolvedColor(TColor color) {
+  return IsSystemColor(color) ? GetSysColor(static_cast<int>(color & 0xFF)) : color;
+}
 
 // What a setter changed, so that a window can follow exactly that.
 enum class TChange : std::uint8_t {

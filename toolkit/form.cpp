@@ -226,9 +226,7 @@ int TForm::ShowModal() {
   SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetVisible(true);
   SetForegroundWindow(Handle());
-  if (GetFocus() == nullptr || !IsChild(Handle(), GetFocus())) {
-    if (TControl* first = NextTabStop(nullptr, false)) first->SetFocus();
-  }
+  if (GetFocus() == nullptr || !IsChild(Handle(), GetFocus())) RestoreFocus();
 
   // The owner is disabled while the window runs, as for any modal window.
   EnableWindow(owner, FALSE);

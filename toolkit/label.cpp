@@ -58,6 +58,6 @@ void TLabel::ApplyChange(TChange change) {
 }
 
 HBRUSH TLabel::PrepareDrawing(HDC dc, HBRUSH parentBrush, COLORREF parentColor) const {
-  SetTextColor(dc, IsSystemColor(fontColor_) ? GetSysColor(static_cast<int>(fontColor_ & 0xFF)) : fontColor_);
+  SetTextColor(dc, ResolvedColor(fontColor_));
   return TControl::PrepareDrawing(dc, parentBrush, parentColor);
 }

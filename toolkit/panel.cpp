@@ -33,8 +33,10 @@ TWindowParams TPanel::WindowParams() const {
   return {nullptr, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, 0};
 }
 
+TColor TPanel::BackgroundColor() const { return parentBackground_ ? kColorDialogFace : color_; }
+
 HBRUSH TPanel::BackgroundBrush() {
-  const TColor color = parentBackground_ ? kColorDialogFace : color_;
+  const TColor color = BackgroundColor();
   if (IsSystemColor(color)) return GetSysColorBrush(static_cast<int>(color & 0xFF));
   if (!brush_.Valid()) brush_.Reset(CreateSolidBrush(color));
   return brush_.Get();
@@ -49,9 +51,7 @@ void TPanel::ApplyChange(TChange change) {
 
 HBRUSH TPanel::OnChildColor(TControl& child, HDC dc) {
   // Texts and boxes stand on the panel's own background.
-  const TColor color = parentBackground_ ? kColorDialogFace : color_;
-  return child.PrepareDrawing(dc, BackgroundBrush(),
-                              IsSystemColor(color) ? GetSysColor(static_cast<int>(color & 0xFF)) : color);
+  return child.PrepareDrawing(dc, BackgroundBrush(), ResolvedColor(BackgroundColor()));
 }
 
 bool TPanel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

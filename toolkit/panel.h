@@ -53,6 +53,9 @@ class TPanel : public TControl {
   void ApplyChange(TChange change) override;
 
  private:
+  // The colour the panel shows: its own, or the dialog face when it shows its parent's.
+  TColor BackgroundColor() const;
+
   TBrushHandle brush_;  // of an own colour; the system's brushes are shared
   TColor color_ = kColorDialogFace;
   TBevelCut bevelOuter_ = bvNone;

@@ -18,17 +18,9 @@
 namespace {
 
 HPALETTE MakeTestPalette(const std::vector<COLORREF>& colours) {
-  struct {
-    WORD palVersion;
-    WORD palNumEntries;
-    PALETTEENTRY palPalEntry[256];
-  } logical{};
-  logical.palVersion = 0x300;
-  logical.palNumEntries = static_cast<WORD>(colours.size());
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    logical.palPalEntry[i] = {GetRValue(colours[i]), GetGValue(colours[i]), GetBValue(colours[i]), 0};
-  }
-  return CreatePalette(reinterpret_cast<const LOGPALETTE*>(&logical));
+  std::vector<std::uint8_t> rgb;
+  for (const COLORREF colour : colours) rgb.insert(rgb.end(), {GetRValue(colour), GetGValue(colour), GetBValue(colour)});
+  return MakeLogicalPalette(rgb.data(), static_cast<int>(colours.size())).Release();
 }
 
 // A 32-bit canvas in memory, rows from the top, to draw on and read back.
