@@ -58,7 +58,9 @@ text_file() {
     return
   fi
   echo "$1 ($2, $(wc -l <"$file") lines):"
-  sed -e 's/\r$//' -e 's/\t/<TAB>/g' -e 's/^/  /' "$file" | head -n "${3:-100000}"
+  # sed stops after the lines wanted itself: "| head" could end sed with SIGPIPE, which the
+  # script's pipefail would take for a failure.
+  sed -e 's/\r$//' -e 's/\t/<TAB>/g' -e 's/^/  /' -e "${3:-100000}q" "$file"
 }
 
 (cd "$prefix/drive_c" && find . -path ./windows -prune -o -type f -print | sort) >"$work/before"
@@ -103,7 +105,7 @@ for kind in "Modèles de document" "Collections d'inserts"; do
   (cd "$folder" && find . -mindepth 1 -type d -printf '%P\n' | sort | while IFS= read -r sub; do
     [ -n "$(find "$sub" -maxdepth 1 -type f)" ] || continue
     printf '  %s\\  %s files, e.g. %s\n' "${sub//\//\\}" "$(find "$sub" -maxdepth 1 -type f | wc -l)" \
-      "$(find "$sub" -maxdepth 1 -type f -printf '%f\n' | sort | head -n 2 | paste -sd '|' | sed 's/|/, /')"
+      "$(find "$sub" -maxdepth 1 -type f -printf '%f\n' | sort | sed -n '1,2p' | paste -sd '|' | sed 's/|/, /')"
   done)
 done
 
