@@ -15,6 +15,7 @@
 #include "payload/attached_files.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
+#include "system/running_program.h"
 #include "system/shell_open.h"
 #include "system/shortcuts.h"
 #include "texts/message_box.h"
@@ -31,7 +32,6 @@ std::array<TPanel*, kPageCountWithClosing> PagePanels{};
 
 namespace {
 
-constexpr wchar_t kWordProcessorProperty[] = L"1.x Brisk Loom";
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 constexpr std::uint32_t kNavy = 0x00800000;  // red 0, green 0, blue 128, stored as 0x00BBGGRR
 // The height of the digit zero in the window font for which the description's figures are.
@@ -50,23 +50,9 @@ std::string_view OwnDescription() {
 
 std::wstring Text(const TLanguageTexts& texts) { return Utf8ToWide(texts[CurrentLanguage]); }
 
-BOOL CALLBACK FindWordProcessor(HWND window, LPARAM found) {
-  if (GetPropW(window, kWordProcessorProperty) != nullptr) {
-    *reinterpret_cast<bool*>(found) = true;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 }  // namespace
 
 void RegisterWizardControlKinds() { RegisterStandardControlKinds(); }
-
-bool IsWordProcessorRunning() {
-  bool found = false;
-  EnumWindows(FindWordProcessor, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
 
 TMainForm::TMainForm(std::string_view description) : TForm("MainForm") {
   // 1. The window from its description, with its handlers bound by name.

@@ -121,6 +121,3 @@ extern TMainForm* MainForm;
 
 // The panel of each page; the closing step has none of its own and repeats the installing page's.
 extern std::array<TPanel*, kPageCountWithClosing> PagePanels;
-
-// True when a top-level window of the desktop carries the running word processor's property.
-bool IsWordProcessorRunning();

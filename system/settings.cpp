@@ -26,6 +26,7 @@ constexpr std::uint32_t kEstimatedSizeKiB = 3072;
 constexpr char kPublisher[] = "The Corvelle Word Processor Team";
 // The word processor uninstalls itself when started with this switch.
 constexpr wchar_t kUninstallSwitch[] = L" -ui";
+constexpr wchar_t kSilentSwitch[] = L" /S";
 
 // A stored flag replaces the choice; without a stored value the choice stays as it is.
 void ReadChoice(const TRegistry& registry, const char* name, bool& choice) {
@@ -68,5 +69,12 @@ void SaveSettings(const std::wstring& destination, const TSetupChoices& choices,
   registry.WriteAnsiString("DisplayVersion", kDisplayVersion);
   registry.WriteInteger("EstimatedSize", kEstimatedSizeKiB);
   registry.WriteAnsiString("Publisher", kPublisher);
-  registry.WriteString("UninstallString", L"\"" + program + L"\"" + kUninstallSwitch);
+  const std::wstring uninstallCommand = L"\"" + program + L"\"" + kUninstallSwitch;
+  registry.WriteString("UninstallString", uninstallCommand);
+  // What the list of programs and deployment tools read: the unattended command, where the
+  // program lies, and that it offers neither a change nor a repair of the installation.
+  registry.WriteString("QuietUninstallString", uninstallCommand + kSilentSwitch);
+  registry.WriteString("InstallLocation", destination);
+  registry.WriteInteger("NoModify", 1);
+  registry.WriteInteger("NoRepair", 1);
 }

@@ -12,6 +12,7 @@
 #include "install/install_log.h"
 #include "install/installation.h"
 #include "system/path_helpers.h"
+#include "system/running_program.h"
 #include "system/shell_open.h"
 #include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"

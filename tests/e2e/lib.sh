@@ -360,7 +360,11 @@ DisplayName=sz:$PRODUCT_NAME
 DisplayVersion=sz:5.0.0.12
 EstimatedSize=dword:00000c00
 Publisher=sz:The Corvelle Word Processor Team
-UninstallString=sz:\"$dest\\cwp.exe\" -ui"
+UninstallString=sz:\"$dest\\cwp.exe\" -ui
+QuietUninstallString=sz:\"$dest\\cwp.exe\" -ui /S
+InstallLocation=sz:$dest
+NoModify=dword:00000001
+NoRepair=dword:00000001"
 }
 
 # shortcut_files PREFIX: every shortcut of the product anywhere on drive C, as Windows paths,

@@ -196,6 +196,11 @@ TEST_F(SettingsTest, ANormalInstallationStoresTheChoicesAndRegistersTheUninstall
       {HKEY_LOCAL_MACHINE, kUninstallKey, L"EstimatedSize", REG_DWORD, L"", 3072},
       {HKEY_LOCAL_MACHINE, kUninstallKey, L"Publisher", REG_SZ, WithZero(L"The Corvelle Word Processor Team"), 0},
       {HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString", REG_SZ, WithZero(L"\"C:\\Program Files\\Corvelle\\cwp.exe\" -ui"), 0},
+      {HKEY_LOCAL_MACHINE, kUninstallKey, L"QuietUninstallString", REG_SZ,
+       WithZero(L"\"C:\\Program Files\\Corvelle\\cwp.exe\" -ui /S"), 0},
+      {HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", REG_SZ, WithZero(L"C:\\Program Files\\Corvelle"), 0},
+      {HKEY_LOCAL_MACHINE, kUninstallKey, L"NoModify", REG_DWORD, L"", 1},
+      {HKEY_LOCAL_MACHINE, kUninstallKey, L"NoRepair", REG_DWORD, L"", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name);
@@ -211,7 +216,7 @@ TEST_F(SettingsTest, ANormalInstallationStoresTheChoicesAndRegistersTheUninstall
   }
   // Nothing else is written, and nothing lands under the other root.
   EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, kSettingsKey).size(), 4u);
-  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, kUninstallKey).size(), 6u);
+  EXPECT_EQ(ValueNames(HKEY_LOCAL_MACHINE, kUninstallKey).size(), 10u);
   EXPECT_FALSE(KeyExistsForTest(HKEY_LOCAL_MACHINE, kSettingsKey));
   EXPECT_FALSE(KeyExistsForTest(HKEY_CURRENT_USER, kUninstallKey));
 }
