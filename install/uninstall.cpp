@@ -402,7 +402,11 @@ void PlanFoldersAndKeys(TPlanning& planning) {
   const auto addFolders = [&](bool holdingInstallLog) {
     for (const std::wstring& folder : folders) {
       if (IsInside(planning.InstallLog, folder) != holdingInstallLog) continue;
-      plan.Items.push_back({TUninstallTarget::kFolder, TUninstallAction::kRemoveIfEmpty, folder});
+      // A folder holding the caller's file cannot go before it: the caller removes it after.
+      const bool holdsCallerFile = !planning.CallerFile.empty() && IsInside(planning.CallerFile, folder);
+      plan.Items.push_back({TUninstallTarget::kFolder,
+                            holdsCallerFile ? TUninstallAction::kLeaveToCaller : TUninstallAction::kRemoveIfEmpty,
+                            folder});
     }
   };
   plan.Items.insert(plan.Items.end(), planning.SkippedFolders.begin(), planning.SkippedFolders.end());
@@ -508,6 +512,11 @@ std::vector<TUninstallRecord> RecordsWith(const std::vector<TUninstallRecord>& r
 
 }  // namespace
 
+bool IsPortableCopy(const std::wstring& destination) {
+  const std::wstring folder = FullFolder(destination);
+  return !folder.empty() && FileExists(CombinePath(folder, kPortableMarker));
+}
+
 TUninstallPlan BuildUninstallPlan(const TUninstallInputs& inputs) {
   TPlanning planning;
   planning.Folders = InstallationFolders(inputs.Destination);
@@ -515,7 +524,7 @@ TUninstallPlan BuildUninstallPlan(const TUninstallInputs& inputs) {
   const std::wstring& destination = planning.Folders.Destination;
 
   // 1. A portable copy belongs to whoever copied it: nothing of it is touched.
-  if (!destination.empty() && FileExists(CombinePath(destination, kPortableMarker))) {
+  if (IsPortableCopy(destination)) {
     plan.Scope = TUninstallScope::kPortableCopy;
     return plan;
   }

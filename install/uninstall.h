@@ -21,7 +21,7 @@ enum class TUninstallAction : std::uint8_t {
   kRemove,         // a file or registry key of the installation
   kRemoveIfEmpty,  // a folder, or the product's registry key: it goes only when nothing is left in it
   kKeepEdited,     // a public file the user changed after the installation that wrote it
-  kLeaveToCaller,  // the file the caller removes itself (the running word processor)
+  kLeaveToCaller,  // the file the caller removes itself (the running word processor), and its folders
   kSkip,           // a log line naming nothing inside the installation's folders: never touched
   kKeepUnread,     // Update.log could not be read: it stays, and so do the public files it lists
 };
@@ -55,6 +55,10 @@ struct TUninstallPlan {
   // and the caller removes them, when empty, after its file.
   std::vector<std::wstring> CallerFolders;
 };
+
+// True when `destination` holds Corvelle.ini, the mark of a portable copy: such a copy was never
+// installed, and nothing of it is removed.
+bool IsPortableCopy(const std::wstring& destination);
 
 // Reads what the installation in `inputs.Destination` left, removes nothing, and returns the plan.
 // A portable copy plans nothing. Without a readable Install.log only the uninstall key and the

@@ -47,10 +47,15 @@ TMessageAnswerer SetMessageAnswerer(TMessageAnswerer answerer) {
 }
 
 TMessageResult ShowMessageBox(std::string_view text, TMessageKind kind, TMessageButtons buttons) {
+  return ShowMessageBox(SetupTitle[CurrentLanguage], text, kind, buttons);
+}
+
+TMessageResult ShowMessageBox(std::string_view caption, std::string_view text, TMessageKind kind,
+                              TMessageButtons buttons) {
   if (Answerer()) return Answerer()(text, kind, buttons);
   const std::wstring message = Utf8ToWide(text);
-  const std::wstring caption = Utf8ToWide(SetupTitle[CurrentLanguage]);
-  const int answer = MessageBoxW(ApplicationOwnerWindow(), message.c_str(), caption.c_str(),
-                                 MessageBoxStyle(kind, buttons));
+  const std::wstring title = Utf8ToWide(caption);
+  const int answer =
+      MessageBoxW(ApplicationOwnerWindow(), message.c_str(), title.c_str(), MessageBoxStyle(kind, buttons));
   return MessageBoxResult(answer);
 }

@@ -50,6 +50,11 @@ TMessageResult MessageBoxResult(int windowsResult);
 // `buttons`, owned by the application's window when there is one, and returns the answer.
 TMessageResult ShowMessageBox(std::string_view text, TMessageKind kind, TMessageButtons buttons);
 
+// The same with `caption` (UTF-8) as the box's title: the uninstaller's boxes are titled like the
+// product.
+TMessageResult ShowMessageBox(std::string_view caption, std::string_view text, TMessageKind kind,
+                              TMessageButtons buttons);
+
 // Something that answers messages instead of a box on screen: the tests' stand-in for a person.
 using TMessageAnswerer =
     std::function<TMessageResult(std::string_view text, TMessageKind kind, TMessageButtons buttons)>;

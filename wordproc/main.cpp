@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "wordproc/uninstall_switches.h"
+#include "wordproc/uninstaller.h"
 
 namespace {
 
@@ -13,7 +17,6 @@ constexpr wchar_t kProductTitle[] = L"Traitement de texte Corvelle";
 // Other programs (the setup program among them) find a running word processor
 // by walking the top-level windows and reading this property.
 constexpr wchar_t kRunningProperty[] = L"1.x Brisk Loom";
-constexpr wchar_t kUninstallSwitch[] = L"-ui";
 // Larger documents are not opened: a plain editor would crawl.
 constexpr std::uint64_t kLargestDocument = 32u * 1024u * 1024u;
 constexpr int kEditorId = 100;
@@ -221,17 +224,16 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-// The first parameter after the program name, split as Windows splits a command line;
-// empty when there is none.
-std::wstring FirstParameter()
+// The parameters of the command line, the program's name first, split as Windows splits them.
+std::vector<std::wstring> Parameters()
 {
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (arguments == nullptr)
         return {};
-    std::wstring first = count > 1 ? arguments[1] : L"";
+    std::vector<std::wstring> parameters(arguments, arguments + count);
     LocalFree(arguments);
-    return first;
+    return parameters;
 }
 
 bool RegisterMainWindowClass(HINSTANCE instance)
@@ -252,13 +254,13 @@ bool RegisterMainWindowClass(HINSTANCE instance)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
-    TMainWindow state;
-    state.DocumentPath = FirstParameter();
+    // "-ui": the uninstaller, started from the Windows list of installed programs.
+    const std::vector<std::wstring> parameters = Parameters();
+    if (IsUninstallRequest(parameters))
+        return RunUninstaller(parameters);
 
-    // Removing the program is handled by its uninstaller, which comes later;
-    // until then the switch is accepted and does nothing.
-    if (CompareStringOrdinal(state.DocumentPath.c_str(), -1, kUninstallSwitch, -1, TRUE) == CSTR_EQUAL)
-        return 0;
+    TMainWindow state;
+    state.DocumentPath = parameters.size() > 1 ? parameters[1] : L"";
 
     if (!RegisterMainWindowClass(instance))
         return 1;

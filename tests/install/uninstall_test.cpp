@@ -534,6 +534,9 @@ TEST_F(UninstallTest, TheCallersOwnFileIsLeftToIt) {
 
   EXPECT_TRUE(result.EverythingRemoved()) << Describe(result.Failed()) << Describe(result.Skipped());
   EXPECT_EQ(OutcomeOf(result, program), TRemovalOutcome::kLeftToCaller);
+  for (const std::wstring& folder : plan.CallerFolders) {
+    EXPECT_EQ(OutcomeOf(result, folder), TRemovalOutcome::kLeftToCaller) << WideToUtf8(folder);
+  }
   for (const std::wstring& file : InstalledFiles()) EXPECT_EQ(Exists(file), file == program) << WideToUtf8(file);
   ASSERT_TRUE(DeleteFileW(program.c_str()));
   for (const std::wstring& folder : plan.CallerFolders) EXPECT_TRUE(RemoveDirectoryW(folder.c_str()));
