@@ -1,6 +1,8 @@
-// What every text of the table must keep through any edit (UTF-8, CR line breaks, the
-// placeholders the program fills, the accelerators of each page), and the filling of placeholders.
+// What every text of the setup and of the uninstaller must keep through any edit (UTF-8, CR line
+// breaks, the placeholders the program fills, the accelerators of each page), and the filling of
+// placeholders.
 #include "texts/ui_texts.h"
+#include "texts/uninstall_texts.h"
 
 #include <windows.h>
 
@@ -47,6 +49,15 @@ const TTableEntry kTextTable[] = {
     {"CancelCaption", &CancelCaption, 0},
     {"BrowseCaption", &BrowseCaption, 0},
     {"BetaSuffix", &BetaSuffix, 0},
+    {"UninstallQuestion", &UninstallQuestion, 0},
+    {"UninstallDone", &UninstallDone, 0},
+    {"UninstallKeptNote", &UninstallKeptNote, 0},
+    {"UninstallIncompleteFmt", &UninstallIncompleteFmt, 1},
+    {"UninstallMoreItemsFmt", &UninstallMoreItemsFmt, 1},
+    {"UninstallSkippedLineFmt", &UninstallSkippedLineFmt, 1},
+    {"UninstallRunning", &UninstallRunning, 0},
+    {"UninstallPortableFmt", &UninstallPortableFmt, 1},
+    {"UninstallNoLogFmt", &UninstallNoLogFmt, 2},
 };
 
 struct TText {
