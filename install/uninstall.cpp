@@ -294,6 +294,14 @@ struct TPlanning {
   std::vector<TUninstallItem> SkippedFolders;  // "Made Dir: " lines naming other folders
 };
 
+// With another installation registered, what lies outside this destination is shared with it;
+// a folder above the destination that this installation made is still its own.
+bool IsSharedWithOther(const TPlanning& planning, const std::wstring& path) {
+  if (planning.Plan.OtherInstallation.empty()) return false;
+  const std::wstring& destination = planning.Folders.Destination;
+  return !SameText(path, destination) && !IsInside(path, destination) && !IsInside(destination, path);
+}
+
 // A log line that names nothing the installation may remove, kept as it spells it for the report.
 TUninstallItem SkippedLine(TUninstallTarget target, std::string_view text) {
   return {target, TUninstallAction::kSkip, Utf8ToWide(text)};
@@ -319,14 +327,15 @@ void PlanInstallLog(TPlanning& planning, const TStringList& log) {
     std::optional<std::wstring> path = DecodePath(text);
     if (fileLine) {
       if (path && IsTrustedFile(*path, planning.Folders)) {
-        AddFile(planning, *path, TUninstallAction::kRemove);
+        AddFile(planning, *path,
+                IsSharedWithOther(planning, *path) ? TUninstallAction::kKeepForOther : TUninstallAction::kRemove);
       } else {
         planning.Plan.Items.push_back(SkippedLine(TUninstallTarget::kFile, text));
       }
     } else {
       if (path) IncludeBackslash(*path);
       if (path && IsTrustedFolder(*path, planning.Folders)) {
-        planning.FolderCandidates.push_back(*path);
+        if (!IsSharedWithOther(planning, *path)) planning.FolderCandidates.push_back(*path);
       } else {
         planning.SkippedFolders.push_back(SkippedLine(TUninstallTarget::kFolder, text));
       }
@@ -384,14 +393,17 @@ std::vector<std::wstring> DeepestFirst(const std::vector<std::wstring>& folders)
 }
 
 // Step 5: the uninstall entry, the settings, and the product's key they were made under, which
-// goes only when nothing else (the word processor's own settings) is left in it.
+// goes only when nothing else (the word processor's own settings) is left in it. They stay for
+// another installation that the entry names.
 void AddRegistryKeys(TUninstallPlan& plan) {
-  plan.Items.push_back(
-      {TUninstallTarget::kRegistryKey, TUninstallAction::kRemove, Utf8ToWide(kUninstallKey), HKEY_LOCAL_MACHINE});
-  plan.Items.push_back(
-      {TUninstallTarget::kRegistryKey, TUninstallAction::kRemove, Utf8ToWide(kSettingsKey), HKEY_CURRENT_USER});
-  plan.Items.push_back(
-      {TUninstallTarget::kRegistryKey, TUninstallAction::kRemoveIfEmpty, Utf8ToWide(kProductKey), HKEY_CURRENT_USER});
+  const bool shared = !plan.OtherInstallation.empty();
+  const auto action = [shared](TUninstallAction own) { return shared ? TUninstallAction::kKeepForOther : own; };
+  plan.Items.push_back({TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemove), Utf8ToWide(kUninstallKey),
+                        HKEY_LOCAL_MACHINE});
+  plan.Items.push_back({TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemove), Utf8ToWide(kSettingsKey),
+                        HKEY_CURRENT_USER});
+  plan.Items.push_back({TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemoveIfEmpty),
+                        Utf8ToWide(kProductKey), HKEY_CURRENT_USER});
 }
 
 // Steps 4 to 7 once the files are planned. Install.log goes last of the files, so that an
@@ -486,6 +498,8 @@ TRemoval Carry(const TUninstallItem& item) {
       return {TRemovalOutcome::kLeftToCaller};
     case TUninstallAction::kSkip:
       return {TRemovalOutcome::kSkipped};
+    case TUninstallAction::kKeepForOther:
+      return {TRemovalOutcome::kKeptForOther};
     case TUninstallAction::kKeepUnread:
       return {TRemovalOutcome::kFailed, item.ReadError};
     case TUninstallAction::kRemove:
@@ -529,7 +543,13 @@ TUninstallPlan BuildUninstallPlan(const TUninstallInputs& inputs) {
     return plan;
   }
 
-  // 2. Without the installation's own record, only the registry entries go; no file is guessed at.
+  // 2. An uninstall entry naming another folder: a later installation there shares the rest.
+  const std::wstring registered = FullFolder(RegisteredInstallation());
+  if (!registered.empty() && !destination.empty() && !SameText(registered, destination)) {
+    plan.OtherInstallation = ExcludeBackslash(registered);
+  }
+
+  // 3. Without the installation's own record, only the registry entries go; no file is guessed at.
   TStringList installLog;
   planning.InstallLog = CombinePath(destination, kInstallLogName);
   const std::optional<std::uint32_t> error = destination.empty() ? std::optional<std::uint32_t>(ERROR_BAD_PATHNAME)
@@ -541,10 +561,11 @@ TUninstallPlan BuildUninstallPlan(const TUninstallInputs& inputs) {
     return plan;
   }
 
-  // 3. The files in their order, then the folders, the keys and Install.log.
+  // 4. The files in their order, then the folders, the keys and Install.log. The public and data
+  //    files of another registered installation are not this one's to remove.
   if (!inputs.LeftToCaller.empty()) planning.CallerFile = WithBackslashes(inputs.LeftToCaller);
   PlanInstallLog(planning, installLog);
-  if (!planning.Folders.DataRoot.empty()) {
+  if (!planning.Folders.DataRoot.empty() && plan.OtherInstallation.empty()) {
     PlanPublicFiles(planning);
     PlanDataFiles(planning);
   }
@@ -568,6 +589,7 @@ TUninstallResult RunUninstallPlan(const TUninstallPlan& plan) {
   TUninstallResult result;
   result.Scope = plan.Scope;
   result.InstallLogError = plan.InstallLogError;
+  result.OtherInstallation = plan.OtherInstallation;
   for (const TUninstallItem& item : plan.Items) {
     const TRemoval removal = Carry(item);
     result.Records.push_back({item, removal.Outcome, removal.Error});

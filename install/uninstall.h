@@ -24,6 +24,7 @@ enum class TUninstallAction : std::uint8_t {
   kLeaveToCaller,  // the file the caller removes itself (the running word processor), and its folders
   kSkip,           // a log line naming nothing inside the installation's folders: never touched
   kKeepUnread,     // Update.log could not be read: it stays, and so do the public files it lists
+  kKeepForOther,   // shared with the installation the uninstall entry names, in another folder
 };
 
 // One thing to remove or to leave, as plain data.
@@ -54,6 +55,9 @@ struct TUninstallPlan {
   // The plan's folders that hold the caller's file, deepest first: they stay while it is there,
   // and the caller removes them, when empty, after its file.
   std::vector<std::wstring> CallerFolders;
+  // The program folder of another installation that the uninstall entry names (a later
+  // installation into another folder); empty when the entry names this one or there is none.
+  std::wstring OtherInstallation;
 };
 
 // True when `destination` holds Corvelle.ini, the mark of a portable copy: such a copy was never
@@ -80,6 +84,9 @@ bool IsPortableCopy(const std::wstring& destination);
 // installation made, but never a drive or a folder of the shell. A line naming anything else (a
 // relative path, "..", a device, another folder) is planned as kSkip. Files are judged at
 // planning time: their dates are read now, nothing is written.
+// When the uninstall entry names another folder, a later installation there has taken over what
+// both share (the shortcuts, the public files and data files, the registry entries): only what
+// lies inside this destination is removed, the rest is planned as kKeepForOther.
 TUninstallPlan BuildUninstallPlan(const TUninstallInputs& inputs);
 
 // What became of one item.
@@ -90,6 +97,7 @@ enum class TRemovalOutcome : std::uint8_t {
   kKeptEdited,    // a public file the user edited
   kLeftToCaller,  // the caller's own file
   kSkipped,       // named outside the installation's folders: never touched
+  kKeptForOther,  // shared with the other installation the uninstall entry names
   kFailed,        // Windows refused: Error holds its code
 };
 
@@ -102,6 +110,7 @@ struct TUninstallRecord {
 struct TUninstallResult {
   TUninstallScope Scope = TUninstallScope::kInstallation;
   std::uint32_t InstallLogError = 0;      // as in the plan
+  std::wstring OtherInstallation;         // as in the plan
   std::vector<TUninstallRecord> Records;  // one per item of the plan, in its order
 
   // The items Windows refused to remove, each with its code.

@@ -52,6 +52,8 @@ std::string UninstallRecordLine(const TUninstallRecord& record) {
       return "Left for the end (the running program): " + name;
     case TRemovalOutcome::kSkipped:
       return "Skipped, outside the installation's folders: " + name;
+    case TRemovalOutcome::kKeptForOther:
+      return "Kept, shared with the installation registered in another folder: " + name;
     case TRemovalOutcome::kFailed:
       break;
   }
@@ -84,6 +86,11 @@ std::string UninstallMessage(const TUninstallResult& result, const std::wstring&
   if (result.Scope == TUninstallScope::kPortableCopy) {
     return FormatText(UninstallPortableFmt[CurrentLanguage], {WideToUtf8(destination)});
   }
+  if (result.Scope == TUninstallScope::kRegistryOnly && !result.OtherInstallation.empty()) {
+    // The registry entries are the other installation's: nothing at all was removed.
+    return FormatText(UninstallNoLogOtherFmt[CurrentLanguage], {WindowsErrorText(result.InstallLogError),
+                                                                WideToUtf8(result.OtherInstallation)});
+  }
   if (result.Scope == TUninstallScope::kRegistryOnly) {
     message = FormatText(UninstallNoLogFmt[CurrentLanguage], {WindowsErrorText(result.InstallLogError),
                                                               WideToUtf8(destination)});
@@ -95,5 +102,8 @@ std::string UninstallMessage(const TUninstallResult& result, const std::wstring&
     message = FormatText(UninstallIncompleteFmt[CurrentLanguage], {list});
   }
   if (KeptSomethingOfTheUser(result)) message += std::string("\r\r") + UninstallKeptNote[CurrentLanguage];
+  if (!result.OtherInstallation.empty()) {
+    message += "\r\r" + FormatText(UninstallOtherInstallationFmt[CurrentLanguage], {WideToUtf8(result.OtherInstallation)});
+  }
   return message;
 }

@@ -29,6 +29,7 @@ std::string UninstallRecordLine(const TUninstallRecord& record);
 std::vector<std::string> NotRemovedLines(const TUninstallResult& result, std::size_t limit);
 
 // The message shown at the end of an interactive uninstallation (UTF-8, CR line breaks):
-// everything removed, or the list of what stays, or that only the registry entries went.
+// everything removed, or the list of what stays, or that only the registry entries went; and
+// that another installation registered in another folder keeps what it shares with this one.
 // `destination` is the program's folder as the user knows it.
 std::string UninstallMessage(const TUninstallResult& result, const std::wstring& destination);

@@ -2,7 +2,8 @@
 # Pictures of the wizard window, to look at by eye: installs what is missing, builds, then runs
 # the x86_64 setup under Wine with its X11 graphics driver on a virtual display of its own
 # (Xvfb), at 96 and at 144 dots per inch, and takes with the UI driver every page from the
-# welcome page to the finished page (Next on the ready page installs) and the cancel question.
+# welcome page to the finished page (Next on the ready page installs) and the cancel question,
+# then the installed uninstaller's question and last message.
 # Not one of the tests: nothing is checked here.
 #
 #   scripts/screenshots.sh     pictures in build/screenshots/96dpi/ and build/screenshots/144dpi/
@@ -26,7 +27,9 @@ setup=$root/build/x86_64/setup.exe
 driver=$root/build/x86_64/tests/e2e/driver/ui_driver.exe
 wine64=/usr/lib/wine/wine64
 convert=/usr/local/bin/convert
-title="Installation du traitement de texte Corvelle (Version Light)"
+setup_title="Installation du traitement de texte Corvelle (Version Light)"
+product="Traitement de texte Corvelle"  # the uninstaller's boxes bear the product's name
+title=$setup_title
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/corvelle-shots.XXXXXX")
@@ -163,6 +166,19 @@ for dpi in 96 144; do
     wait "$setup_pid" || status=$?
     [ "$status" -eq 0 ] || echo "screenshots: setup.exe ended with exit code $status at $dpi dpi" >&2
   fi
+
+  # The uninstaller of the installed word processor: its question (Yes), then its last message.
+  timeout --kill-after=10 120 "$wine64" "$destination\\cwp.exe" -ui >"$work/uninstall-$dpi.log" 2>&1 &
+  uninstall_pid=$!
+  title=$product
+  shoot "$(shown_window box)" uninstall-question
+  drive message-box --title "$title" --answer Yes >/dev/null
+  shoot "$(shown_window box)" uninstall-done
+  drive message-box --title "$title" --answer OK >/dev/null
+  status=0
+  wait "$uninstall_pid" || status=$?
+  [ "$status" -eq 0 ] || echo "screenshots: the uninstaller ended with exit code $status at $dpi dpi" >&2
+  title=$setup_title
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w || true
 done

@@ -78,3 +78,12 @@ void SaveSettings(const std::wstring& destination, const TSetupChoices& choices,
   registry.WriteInteger("NoModify", 1);
   registry.WriteInteger("NoRepair", 1);
 }
+
+std::wstring RegisteredInstallation() {
+  TRegistry registry(HKEY_LOCAL_MACHINE);
+  if (!registry.OpenKey(kUninstallKey, false)) return {};
+  if (registry.ValueExists("InstallLocation")) return registry.ReadString("InstallLocation");
+  if (!registry.ValueExists("DisplayIcon")) return {};
+  const std::wstring program = registry.ReadString("DisplayIcon");
+  return program.empty() ? std::wstring() : ExcludeBackslash(FolderPart(program));
+}

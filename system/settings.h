@@ -33,3 +33,8 @@ TStoredSettings LoadSettings();
 // Stores the destination and the choices, then, for a normal installation, registers the
 // product with its uninstall command "<destination>\cwp.exe" -ui. Failures are not reported.
 void SaveSettings(const std::wstring& destination, const TSetupChoices& choices, TInstallKind kind);
+
+// The program folder of the installation that the machine's uninstall entry names: its
+// InstallLocation, or for an entry written before that value existed, the folder of its
+// DisplayIcon (the word processor). Empty when there is no entry or it names no folder.
+std::wstring RegisteredInstallation();

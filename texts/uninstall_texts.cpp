@@ -21,3 +21,9 @@ TLanguageTexts UninstallNoLogFmt = {
     "Le journal d'installation (%s) est introuvable ou illisible : seules les entrées du traitement de "
     "texte Corvelle dans le Registre ont été supprimées, aucun fichier.\r"
     "Vous pouvez supprimer vous-même le dossier %s."};
+TLanguageTexts UninstallOtherInstallationFmt = {
+    "Le traitement de texte Corvelle reste installé dans le dossier %s : les raccourcis, les modèles "
+    "et les réglages qu'il partage avec cette copie ont été conservés."};
+TLanguageTexts UninstallNoLogOtherFmt = {
+    "Le journal d'installation (%s) est introuvable ou illisible : rien n'a été supprimé.\r"
+    "Le traitement de texte Corvelle reste installé dans le dossier %s."};

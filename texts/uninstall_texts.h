@@ -12,3 +12,5 @@ extern TLanguageTexts UninstallSkippedLineFmt;
 extern TLanguageTexts UninstallRunning;
 extern TLanguageTexts UninstallPortableFmt;
 extern TLanguageTexts UninstallNoLogFmt;
+extern TLanguageTexts UninstallOtherInstallationFmt;
+extern TLanguageTexts UninstallNoLogOtherFmt;

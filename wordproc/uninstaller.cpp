@@ -43,16 +43,20 @@ std::int32_t Finish(std::int32_t exitCode, std::string_view why) {
 
 // Why the removal ends with its exit code, for the diagnostic log.
 std::string ExitReason(const TUninstallResult& result) {
+  const std::string other = result.OtherInstallation.empty()
+                                ? std::string()
+                                : "; the uninstall entry names the installation in " +
+                                      WideToUtf8(result.OtherInstallation) + ", whose shared files and settings stay";
   if (result.Scope == TUninstallScope::kRegistryOnly) {
     return "Install.log could not be read (" + WindowsErrorText(result.InstallLogError) +
-           "): only the registry entries were removed, no file";
+           (other.empty() ? "): only the registry entries were removed, no file" : "): nothing removed" + other);
   }
   if (result.Scope == TUninstallScope::kPortableCopy) return "a portable copy: nothing removed";
   const std::size_t failed = result.Failed().size();
   const std::size_t skipped = result.Skipped().size();
-  if (failed == 0 && skipped == 0) return "everything the installation wrote was removed";
+  if (failed == 0 && skipped == 0) return "everything the installation wrote was removed" + other;
   return std::to_string(failed) + " item(s) could not be removed, " + std::to_string(skipped) +
-         " log line(s) outside the installation's folders skipped";
+         " log line(s) outside the installation's folders skipped" + other;
 }
 
 // The removal of the installation of `program`, run by the temporary copy, which leaves the

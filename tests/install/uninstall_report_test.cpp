@@ -8,6 +8,7 @@
 
 #include "texts/ui_texts.h"
 #include "texts/uninstall_texts.h"
+#include "toolkit/diagnostic_log.h"
 
 namespace {
 
@@ -114,6 +115,15 @@ TEST(UninstallReportTest, TheFinalMessageFitsTheOutcome) {
   const std::string noLog = UninstallMessage(registryOnly, L"C:\\Corvelle");
   EXPECT_NE(noLog.find("(error 2"), std::string::npos) << noLog;
   EXPECT_TRUE(noLog.ends_with("C:\\Corvelle.")) << noLog;
+  registryOnly.OtherInstallation = L"D:\\Autre";
+  // The registry entries were another installation's: the message must not claim they went.
+  EXPECT_EQ(UninstallMessage(registryOnly, L"C:\\Corvelle"),
+            FormatText(UninstallNoLogOtherFmt[CurrentLanguage], {WindowsErrorText(ERROR_FILE_NOT_FOUND), "D:\\Autre"}));
+
+  TUninstallResult superseded = Result(TUninstallScope::kInstallation, {Record(TRemovalOutcome::kRemoved, kProgram)});
+  superseded.OtherInstallation = L"D:\\Autre";
+  EXPECT_EQ(UninstallMessage(superseded, L"C:\\Corvelle"),
+            done + "\r\r" + FormatText(UninstallOtherInstallationFmt[CurrentLanguage], {"D:\\Autre"}));
   EXPECT_EQ(UninstallMessage(Result(TUninstallScope::kPortableCopy, {}), L"E:\\Corvelle"),
             FormatText(UninstallPortableFmt[CurrentLanguage], {"E:\\Corvelle"}));
 }

@@ -253,6 +253,37 @@ TEST_F(UninstallTest, TheUsersDocumentsStayWithTheirFolders) {
   EXPECT_EQ(OutcomeOf(result, kProductKey), TRemovalOutcome::kKeptNotEmpty);
 }
 
+// A later installation into another folder took over the uninstall entry, the shortcuts and the
+// public and data files: uninstalling the earlier one removes only its own folder, and the
+// other installation stays whole. An entry written before InstallLocation existed names the
+// folder through its DisplayIcon.
+TEST_F(UninstallTest, AnInstallationRegisteredElsewhereKeepsWhatItShares) {
+  ASSERT_NO_FATAL_FAILURE(Install());
+  const std::wstring other = folder_ + L"Autre\\Corvelle";
+  SaveSettings(other, {}, TInstallKind::kNormal);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  RegDeleteValueW(key, L"InstallLocation");
+  EXPECT_EQ(BuildUninstallPlan({destination_, {}}).OtherInstallation, other) << "from DisplayIcon";
+  const std::wstring elsewhere = folder_ + L"Ailleurs";
+  RegSetValueExW(key, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(elsewhere.c_str()),
+                 static_cast<DWORD>((elsewhere.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+
+  const TUninstallPlan plan = BuildUninstallPlan({destination_, {}});
+  EXPECT_EQ(plan.OtherInstallation, elsewhere);
+  const TUninstallResult result = RunUninstallPlan(plan);
+
+  EXPECT_TRUE(result.EverythingRemoved()) << Describe(result.Failed()) << Describe(result.Skipped());
+  for (const std::wstring& file : InstalledFiles()) {
+    EXPECT_EQ(Exists(file), !file.starts_with(dest_)) << WideToUtf8(file);
+  }
+  EXPECT_FALSE(Exists(folder_ + L"Outils"));
+  EXPECT_EQ(OutcomeOf(result, startMenuLink_), TRemovalOutcome::kKeptForOther);
+  EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kSettingsKey));
+}
+
 // Each public file is judged against the stamp line above it in Update.log. The stamps of a
 // winter and a summer installation show that an edit half an hour later is seen in either
 // season of the uninstallation: in a time zone with daylight-saving time (the end-to-end tests

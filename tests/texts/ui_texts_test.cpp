@@ -58,6 +58,8 @@ const TTableEntry kTextTable[] = {
     {"UninstallRunning", &UninstallRunning, 0},
     {"UninstallPortableFmt", &UninstallPortableFmt, 1},
     {"UninstallNoLogFmt", &UninstallNoLogFmt, 2},
+    {"UninstallOtherInstallationFmt", &UninstallOtherInstallationFmt, 1},
+    {"UninstallNoLogOtherFmt", &UninstallNoLogOtherFmt, 2},
 };
 
 struct TText {
