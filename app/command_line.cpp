@@ -1,4 +1,4 @@
-// The setup's command line: the silent switch and the destination switch.
+// The setup's command line: the silent switch, the destination switch and the log switch.
 #include "app/command_line.h"
 
 #include <windows.h>
@@ -44,6 +44,33 @@ std::optional<std::wstring> DestinationSwitchValue(std::wstring_view parameter) 
   return std::wstring(parameter.substr(2));
 }
 
+std::optional<std::wstring> LogSwitchValue(std::wstring_view parameter) {
+  constexpr std::wstring_view kName = L"LOG=";
+  if (parameter.size() < 1 + kName.size()) return std::nullopt;
+  if (parameter[0] != L'-' && parameter[0] != L'/') return std::nullopt;
+  // The name is compared as plain ASCII letters without case, whatever the user's locale.
+  for (std::size_t i = 0; i < kName.size(); ++i) {
+    wchar_t ch = parameter[1 + i];
+    if (ch >= L'a' && ch <= L'z') ch = static_cast<wchar_t>(ch - L'a' + L'A');
+    if (ch != kName[i]) return std::nullopt;
+  }
+  return std::wstring(parameter.substr(1 + kName.size()));
+}
+
+std::optional<std::wstring> DestinationSwitch(const std::vector<std::wstring>& parameters) {
+  for (std::size_t i = 1; i < parameters.size(); ++i) {
+    if (auto value = DestinationSwitchValue(parameters[i])) return value;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::wstring> LogSwitch(const std::vector<std::wstring>& parameters) {
+  for (std::size_t i = 1; i < parameters.size(); ++i) {
+    if (auto value = LogSwitchValue(parameters[i])) return value;
+  }
+  return std::nullopt;
+}
+
 void ScanSilentSwitch(const std::vector<std::wstring>& parameters) {
   for (std::size_t i = parameters.size(); i > 1; --i) {
     if (IsSilentSwitch(parameters[i - 1])) Silent = true;
@@ -51,7 +78,5 @@ void ScanSilentSwitch(const std::vector<std::wstring>& parameters) {
 }
 
 void ScanDestinationSwitch(const std::vector<std::wstring>& parameters) {
-  for (std::size_t i = parameters.size(); i > 1; --i) {
-    if (auto value = DestinationSwitchValue(parameters[i - 1])) DestDir = std::move(*value);
-  }
+  if (auto value = DestinationSwitch(parameters)) DestDir = std::move(*value);
 }

@@ -1,4 +1,4 @@
-// The setup's command line: the silent switch and the destination switch.
+// The setup's command line: the silent switch, the destination switch and the log switch.
 #pragma once
 
 #include <optional>
@@ -22,9 +22,21 @@ bool IsSilentSwitch(std::wstring_view parameter);
 // character on, possibly empty. Nothing for any other parameter.
 std::optional<std::wstring> DestinationSwitchValue(std::wstring_view parameter);
 
+// For a parameter beginning with "-LOG=" or "/LOG=", "LOG" in any case: the rest of the
+// parameter, the diagnostic log file, possibly empty. Nothing for any other parameter. Such a
+// parameter is neither a silent nor a destination switch, whatever its path holds.
+std::optional<std::wstring> LogSwitchValue(std::wstring_view parameter);
+
+// The destination switch's value that ScanDestinationSwitch takes: that of the first
+// destination switch after the program; nothing when there is none.
+std::optional<std::wstring> DestinationSwitch(const std::vector<std::wstring>& parameters);
+
+// The diagnostic log file of the first log switch after the program; nothing when there is none.
+std::optional<std::wstring> LogSwitch(const std::vector<std::wstring>& parameters);
+
 // Sets Silent when any parameter after the program is a silent switch. Nothing clears it.
 void ScanSilentSwitch(const std::vector<std::wstring>& parameters);
 
-// Sets DestDir from the destination switches, last to first, so that of several switches the
-// first on the command line wins. The value is taken as it is, without any check.
+// Sets DestDir from the destination switches: of several, the first on the command line wins.
+// The value is taken as it is, without any check; without a switch DestDir stays as it was.
 void ScanDestinationSwitch(const std::vector<std::wstring>& parameters);

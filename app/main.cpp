@@ -3,6 +3,9 @@
 #include <ole2.h>
 
 #include <exception>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/main_form.h"
@@ -13,8 +16,10 @@
 #include "system/dll_search.h"
 #include "system/settings.h"
 #include "texts/message_box.h"
+#include "texts/product_version.h"
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
+#include "toolkit/diagnostic_log.h"
 #include "toolkit/toolkit_error.h"
 #include "toolkit/utf_text.h"
 #include "toolkit/window_procedure.h"
@@ -35,24 +40,54 @@ class TComScope {
   bool started_;
 };
 
+// The diagnostic log that a /LOG= switch asks for, opened before anything else happens, with
+// the program's version and the switches as the setup understood them. A file that cannot be
+// opened leaves the log off; the run goes on exactly as without the switch.
+void StartDiagnosticLog(const std::vector<std::wstring>& parameters) {
+  const std::optional<std::wstring> logFile = LogSwitch(parameters);
+  if (!logFile || !OpenDiagnosticLog(*logFile)) return;
+  DiagnosticLine("Corvelle setup " CORVELLE_PRODUCT_VERSION ": run started");
+  DiagnosticLine("Command line: " + WideToUtf8(GetCommandLineW()));
+  DiagnosticLine(Silent ? "Silent run (/S)" : "Interactive run (no /S)");
+  const std::optional<std::wstring> destination = DestinationSwitch(parameters);
+  DiagnosticLine("Destination switch (/D): " + (destination ? WideToUtf8(*destination) : std::string("none")));
+  DiagnosticLine("Log file (/LOG=): " + WideToUtf8(*logFile));
+}
+
+// The end of the run: the diagnostic log's last line gives the exit code and why, then the log
+// is closed. Returns the exit code.
+std::int32_t EndRun() {
+  const std::string reason = ExitReason.empty() ? "the setup ended" : ExitReason;
+  DiagnosticLine("Exit code " + std::to_string(ExitCode) + ": " + reason);
+  CloseDiagnosticLog();
+  return ExitCode;
+}
+
 // The silent run: one press of Next runs the whole wizard. An error that escapes it (the update
 // log could not be written on the last step) has no window to be reported in: the run ends as
 // one whose files could not all be written.
 void RunSilently() {
   try {
     MainForm->NBtn->Click();
-  } catch (const EToolkitError&) {
-    if (ExitCode == kExitFinished) ExitCode = kExitFileNotWritten;
+  } catch (const EToolkitError& error) {
+    if (ExitCode == kExitFinished) {
+      SetExitCode(kExitFileNotWritten, std::string("the silent run stopped on an error: ") + error.what());
+    }
   }
 }
 
 // What an installation leaves at the end of the run: the choices and the installation log.
-// Nothing here is reported; a failure to store the settings also leaves the log unwritten.
+// Nothing here is reported to the user; a failure to store the settings also leaves the log
+// unwritten. The diagnostic log names what was saved, and Install.log's failure itself.
 void SaveAfterInstallation() {
   try {
     SaveSettings(DestDir, MainForm->Choices(), InstallKind());
+    DiagnosticLine("Settings and uninstall entry saved");
     SaveInstallLog();
-  } catch (const std::exception&) {
+  } catch (const ETextFileError&) {
+    // Install.log's own failure, already named in the diagnostic log.
+  } catch (const std::exception& error) {
+    DiagnosticLine(std::string("Settings or Install.log not saved: ") + error.what());
   }
 }
 
@@ -85,15 +120,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   // 2. The switches, then the payload, inflated and catalogued before any window exists. The
   //    catalogue and its buffer are left to the end of the process.
-  ScanSilentSwitch(ProgramParameters());
+  const std::vector<std::wstring> parameters = ProgramParameters();
+  ScanSilentSwitch(parameters);
+  StartDiagnosticLog(parameters);
   AttachedFiles = new TAttachedFiles();
 
   // A setup whose payload is missing or damaged installs nothing: it says so, unless silent,
   // and ends as a run whose files could not be written.
   if (AttachedFiles->State() != TPayloadState::kIntact) {
+    DiagnosticLine(AttachedFiles->State() == TPayloadState::kMissing ? "Payload missing" : "Payload damaged");
     if (!Silent) ShowMessageBox(MsgPayloadDamaged[CurrentLanguage], mkError, {mbOK});
-    return kExitFileNotWritten;
+    SetExitCode(kExitFileNotWritten, "the payload is missing or damaged, nothing was installed");
+    return EndRun();
   }
+  DiagnosticLine("Payload intact: " + std::to_string(AttachedFiles->Files.size()) + " files");
 
   // 3. The wizard window: settings, texts, destination.
   MainForm = new TMainForm();
@@ -112,5 +152,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   MainForm->ReleaseLogo();
   delete MainForm;
   MainForm = nullptr;
-  return ExitCode;
+  return EndRun();
 }

@@ -21,6 +21,7 @@
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
+#include "toolkit/diagnostic_log.h"
 #include "toolkit/form_loader.h"
 #include "toolkit/progress_bar.h"
 #include "toolkit/stream.h"
@@ -49,6 +50,13 @@ std::string_view OwnDescription() {
 }
 
 std::wstring Text(const TLanguageTexts& texts) { return Utf8ToWide(texts[CurrentLanguage]); }
+
+// Reports what the installation makes for the shortcuts as any made folder or file, and names
+// each shortcut in the diagnostic log.
+void LogMadeShortcut(TMadeKind kind, const std::wstring& path) {
+  LogMade(kind, path);
+  if (kind == TMadeKind::kFile) DiagnosticLine("Shortcut made: " + WideToUtf8(path));
+}
 
 }  // namespace
 
@@ -253,10 +261,11 @@ bool TMainForm::EnterPage(TPage page) {
     case kReadyPage:
       NormaliseDestination();
       if (IsPortable() && IsPortableDestinationRefused(DstEdt->Text())) {
+        DiagnosticLine("Portable copy refused in the program-files folder: " + WideToUtf8(DstEdt->Text()));
         // A silent run has nobody to read the message and must not report success: it ends
         // with the exit code of an installation that could not write its files.
         if (Silent) {
-          ExitCode = kExitFileNotWritten;
+          SetExitCode(kExitFileNotWritten, "a portable copy was refused in the program-files folder");
         } else {
           ShowMessageBox(MsgPortableNotHere[CurrentLanguage], mkInformation, {mbOK});
         }
@@ -269,8 +278,9 @@ bool TMainForm::EnterPage(TPage page) {
 
     case kInstallingPage:
       if (!IsWordProcessorRunning()) return true;
+      DiagnosticLine("The word processor is running: nothing is installed while it runs");
       if (Silent) {
-        ExitCode = kExitWordProcessorRunning;
+        SetExitCode(kExitWordProcessorRunning, "the word processor is running, nothing was installed");
       } else {
         ShowMessageBox(MsgCloseRunning[CurrentLanguage], mkInformation, {mbOK});
       }
@@ -281,7 +291,7 @@ bool TMainForm::EnterPage(TPage page) {
       if (IsPortable()) {
         WritePortableMarker();
       } else {
-        CreateShortcuts(DestDir, {Inst2AllBx->Checked(), DskBx->Checked()}, LogMade);
+        CreateShortcuts(DestDir, {Inst2AllBx->Checked(), DskBx->Checked()}, LogMadeShortcut);
       }
       return true;
 
@@ -292,10 +302,11 @@ bool TMainForm::EnterPage(TPage page) {
         // the finished page; a person who then closes the window ends with exit code 2, one
         // who presses Finish again and succeeds with 0 (the finished page is reached only by
         // an installation that went through).
-        ExitCode = kExitFileNotWritten;
+        SetExitCode(kExitFileNotWritten, "Update.log could not be written");
         WriteUpdateLog(Plan.UpdateList, InstallStamp);
         ExitCode = kExitFinished;
       }
+      if (ExitCode == kExitFinished) ExitReason = "the installation finished";
       if (!Silent && FinBx->Checked()) ShellOpen(DestPath("cwp.exe"), SW_SHOW);
       ClosingAllowed = true;
       Close(IDOK);
@@ -335,6 +346,9 @@ void TMainForm::ShowPage(TPage page) {
 }
 
 void TMainForm::Install() {
+  DiagnosticLine(std::string("Installation started: ") + (IsPortable() ? "portable copy" : "normal installation") +
+                 " into " + WideToUtf8(DestDir));
+
   // 1. The log of this installation, with the lines of the earlier ones.
   OpenInstallLog();
   InstallStarted = true;
@@ -350,6 +364,9 @@ void TMainForm::Install() {
         ShowProgress(index, count, item);
       })) {
     if (ExitCode == kExitFinished) ExitCode = kExitFileNotWritten;
+    // The code may come from the file that failed, which does not keep the reason.
+    ExitReason = Silent ? "a file could not be written, the silent installation stopped"
+                        : "a file could not be written, the installation stopped";
     ClosingAllowed = true;
     Close(IDCANCEL);
     return;
@@ -392,9 +409,13 @@ void TMainForm::BNClk(TControl* sender) {
 void TMainForm::CClk(TControl*) { Close(IDCANCEL); }
 
 void TMainForm::FormCloseQuery(TControl*, bool& canClose) {
+  const bool asked = !ClosingAllowed && !Silent;
   canClose = ClosingAllowed || Silent ||
              ShowMessageBox(MsgConfirmCancel[CurrentLanguage], mkQuestion, {mbYes, mbNo}) == kResultYes;
   ClosingAllowed = canClose;
+  if (!asked) return;
+  DiagnosticLine(canClose ? "The user cancelled the setup" : "The user chose to go on with the setup");
+  if (canClose && ExitCode == kExitFinished) ExitReason = "cancelled by the user";
 }
 
 void TMainForm::BwsClk(TControl*) {

@@ -1,7 +1,8 @@
-// The wizard's run state: the payload catalogue, the page shown and how far the run has got.
+// The wizard's run state: the payload catalogue, the page shown, how far the run has got and why it ends.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class TAttachedFiles;
 
@@ -21,3 +22,10 @@ extern TAttachedFiles* AttachedFiles;  // the payload catalogue, alive until the
 extern TPage CurrentPage;              // page shown by the wizard
 extern bool LicenceShown;              // the licence text has been looked up once
 extern bool InstallStarted;            // the installation has begun writing
+
+// Why the run ends with its exit code, in the words of the diagnostic log's last line; empty
+// until a step that decides the exit code says why.
+extern std::string ExitReason;
+
+// Sets the process exit code and keeps why.
+void SetExitCode(std::int32_t code, std::string reason);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cassert>
+#include <optional>
 #include <string>
 
 #include "install/install_log.h"
@@ -12,6 +13,7 @@
 #include "system/path_helpers.h"
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
+#include "toolkit/diagnostic_log.h"
 #include "toolkit/handles.h"
 #include "toolkit/utf_text.h"
 
@@ -33,38 +35,73 @@ class TLogSilence {
   bool active_;
 };
 
-// One attempt at writing the record to `target`; false when the file cannot be created or
-// written completely. The file is closed on return either way.
-bool WriteRecord(const TAttachedFile& source, const std::wstring& target) {
+// Why an attempt at writing a record failed, for the diagnostic log: what went wrong and the
+// Windows error code of the call that failed, taken right after it.
+struct TWriteFailure {
+  std::string What;
+  DWORD Error = ERROR_SUCCESS;
+
+  // "the file cannot be created, error 5: Access is denied."; a write that stopped short
+  // without a reason from Windows has no error code to show.
+  std::string Text() const { return Error == ERROR_SUCCESS ? What : What + ", " + WindowsErrorText(Error); }
+};
+
+// One attempt at writing the record to `target`; nothing when it is written whole, else why
+// not. The file is closed on return either way.
+std::optional<TWriteFailure> WriteRecord(const TAttachedFile& source, const std::wstring& target) {
   // Not checked: a folder that cannot be made shows up as a file that cannot be created.
   ForceDirs(FolderPart(target), LogMade);
   const TFileHandle file(
       CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return false;
+  if (!file.Valid()) return TWriteFailure{"the file cannot be created", GetLastError()};
 
   assert(source.Size >= 0 && "the catalogue holds no record of negative size");
   const auto size = static_cast<DWORD>(source.Size);
   DWORD written = 0;
   // A write that stops short (a full disk) fails too: the file would lack its end. What was
   // written stays until a retry truncates it.
-  if (!WriteFile(file.Get(), source.Data, size, &written, nullptr) || written != size) return false;
+  if (!WriteFile(file.Get(), source.Data, size, &written, nullptr)) {
+    return TWriteFailure{"the file cannot be written", GetLastError()};
+  }
+  if (written != size) {
+    return TWriteFailure{"only " + std::to_string(written) + " of " + std::to_string(size) + " bytes were written"};
+  }
 
   SetFileDate(file.Get(), source.Time);
   LogMade(TMadeKind::kFile, target);
-  return true;
+  DiagnosticLine("Written: " + WideToUtf8(target));
+  return std::nullopt;
+}
+
+// The diagnostic line of the user's answer to a file that cannot be written.
+std::string AnswerLine(TMessageResult answer) {
+  switch (answer) {
+    case kResultRetry:
+      return "The user chose Retry";
+    case kResultIgnore:
+      return "The user chose Ignore: the file stays missing or incomplete, the installation goes on";
+    case kResultAbort:
+      return "The user chose Abort: the installation stops";
+    default:
+      return "The question could not be shown: the installation stops as on Abort";
+  }
 }
 
 }  // namespace
 
 bool InstallFile(const TAttachedFile& source, const std::wstring& target) {
   for (;;) {
-    if (WriteRecord(source, target)) return true;
+    const std::optional<TWriteFailure> failure = WriteRecord(source, target);
+    if (!failure) return true;
+    DiagnosticLine("Not written: " + WideToUtf8(target) + ": " + failure->Text());
     if (Silent) {
+      DiagnosticLine("Silent run: the installation stops at this file");
       ExitCode = kExitFileNotWritten;
       return false;
     }
     const std::string text = FormatText(MsgCannotCreateFile[CurrentLanguage], {WideToUtf8(target)});
     const TMessageResult answer = ShowMessageBox(text, mkError, {mbAbort, mbRetry, mbIgnore});
+    DiagnosticLine(AnswerLine(answer));
     // A box that Windows could not show answers neither Retry nor Ignore: asking again would
     // loop for ever without a word to the user, so the installation stops as on Abort.
     if (answer == kResultAbort || answer == kResultOK) return false;

@@ -9,6 +9,7 @@
 
 #include "install/installation.h"
 #include "system/path_helpers.h"
+#include "toolkit/diagnostic_log.h"
 #include "toolkit/toolkit_error.h"
 #include "toolkit/utf_text.h"
 
@@ -32,6 +33,14 @@ std::optional<std::wstring> DecodeLine(const std::string& line) {
   std::wstring wide = Utf8ToWide(line);
   if (WideToUtf8(wide) != line) return std::nullopt;
   return wide;
+}
+
+// "<Install.log's path>: Cannot create file, error 5: Access is denied." for the diagnostic
+// log; without the error when Windows gave none.
+std::string FileErrorText(const ETextFileError& error) {
+  std::string text = WideToUtf8(InstallLogPath) + ": " + error.what();
+  if (error.WindowsError() != 0) text += ", " + WindowsErrorText(error.WindowsError());
+  return text;
 }
 
 }  // namespace
@@ -79,14 +88,21 @@ void OpenInstallLog() {
   if (!FileExists(InstallLogPath)) return;
   try {
     InstallLog->LoadFromFile(InstallLogPath);
-  } catch (const ETextFileError&) {
-    // Deliberately ignored: the log then holds only this installation's lines, and the file is
-    // replaced by them at the end.
+  } catch (const ETextFileError& error) {
+    // Deliberately not reported: the log then holds only this installation's lines, and the
+    // file is replaced by them at the end. Only the diagnostic log says so.
+    DiagnosticLine("Install.log of the earlier installation not read: " + FileErrorText(error));
   }
 }
 
 void SaveInstallLog() {
   assert(InstallLog != nullptr && "the installation log is saved only after it was opened");
   if (InstallLog == nullptr) return;
-  InstallLog->SaveToFile(InstallLogPath);
+  try {
+    InstallLog->SaveToFile(InstallLogPath);
+  } catch (const ETextFileError& error) {
+    DiagnosticLine("Install.log not written: " + FileErrorText(error));
+    throw;
+  }
+  DiagnosticLine("Install.log written: " + WideToUtf8(InstallLogPath));
 }

@@ -3,6 +3,7 @@
 #include "install/installation.h"
 
 #include "install/install_log.h"
+#include "toolkit/diagnostic_log.h"
 #include "toolkit/utf_text.h"
 
 bool Silent = false;
@@ -16,8 +17,11 @@ TInstallKind InstallKind() { return IsPortable() ? TInstallKind::kPortable : TIn
 
 std::wstring DestPath(std::string_view name) { return CombinePath(DestDir, name); }
 
+// The diagnostic log names every folder made here, also those of files the installation log
+// leaves out; a file is named there by the code that wrote it, which knows what it is.
 void LogMade(TMadeKind kind, const std::wstring& path) {
   LogLine((kind == TMadeKind::kFolder ? "Made Dir: " : "File Copy: ") + WideToUtf8(path));
+  if (kind == TMadeKind::kFolder) DiagnosticLine("Folder made: " + WideToUtf8(path));
 }
 
 std::wstring GetDataFolder(TDataFolderKind kind) {

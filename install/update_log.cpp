@@ -7,6 +7,9 @@
 #include "install/installation.h"
 #include "install/stamp_files.h"
 #include "system/path_helpers.h"
+#include "toolkit/diagnostic_log.h"
+#include "toolkit/toolkit_error.h"
+#include "toolkit/utf_text.h"
 
 namespace {
 
@@ -44,6 +47,14 @@ void TidyHistory(TStringList& history, const TStringList& updateList) {
   if (!history.Empty() && IsStampLine(history[history.Count() - 1])) history.Delete(history.Count() - 1);
 }
 
+// "<path>: Cannot create file, error 5: Access is denied." for the diagnostic log; without
+// the error when Windows gave none.
+std::string FileErrorText(const std::wstring& path, const ETextFileError& error) {
+  std::string text = WideToUtf8(path) + ": " + error.what();
+  if (error.WindowsError() != 0) text += ", " + WindowsErrorText(error.WindowsError());
+  return text;
+}
+
 }  // namespace
 
 std::string StampLine(TDateTime installStamp) {
@@ -61,7 +72,10 @@ std::string StampLine(TDateTime installStamp) {
 // comparison itself even where the locale's ordering is not strictly consistent.
 void WriteUpdateLog(TStringList& updateList, TDateTime installStamp) {
   // 1. Nothing written into the public folder: Update.log is neither read nor made.
-  if (updateList.Empty()) return;
+  if (updateList.Empty()) {
+    DiagnosticLine("Update.log left as it is: no file written into the public data folder");
+    return;
+  }
 
   // 2. The list stays sorted for the caller as well.
   updateList.Sort(CompareLogLines);
@@ -69,18 +83,25 @@ void WriteUpdateLog(TStringList& updateList, TDateTime installStamp) {
   // 3. The data root is made (and logged) if it is missing.
   const std::wstring path = CombinePath(GetDataFolder(kDataRoot), kUpdateLogName);
 
-  // 4. The history so far, without what this installation wrote again. A read error leaves the
-  //    file as it was and reaches the caller.
-  TStringList lines;
-  if (FileExists(path)) {
-    lines.LoadFromFile(path);
-    TidyHistory(lines, updateList);
+  // A failure in steps 4 to 6 is named in the diagnostic log on its way to the caller.
+  try {
+    // 4. The history so far, without what this installation wrote again. A read error leaves
+    //    the file as it was and reaches the caller.
+    TStringList lines;
+    if (FileExists(path)) {
+      lines.LoadFromFile(path);
+      TidyHistory(lines, updateList);
+    }
+
+    // 5. This installation's entry: its stamp line and its files.
+    lines.Add(StampLine(installStamp));
+    for (const std::string& line : updateList.Lines()) lines.Add(line);
+
+    // 6. Written anew; a failure reaches the caller.
+    lines.SaveToFile(path);
+  } catch (const ETextFileError& error) {
+    DiagnosticLine("Update.log not written: " + FileErrorText(path, error));
+    throw;
   }
-
-  // 5. This installation's entry: its stamp line and its files.
-  lines.Add(StampLine(installStamp));
-  for (const std::string& line : updateList.Lines()) lines.Add(line);
-
-  // 6. Written anew; a failure reaches the caller.
-  lines.SaveToFile(path);
+  DiagnosticLine("Update.log written: " + WideToUtf8(path));
 }

@@ -1,4 +1,4 @@
-// The command line: splitting, the silent switch and the destination switch.
+// The command line: splitting, the silent switch, the destination switch and the log switch.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,47 @@ TEST(CommandLineTest, TakesTheDestinationFromTheThirdCharacterOn) {
   for (const auto& c : cases) EXPECT_EQ(DestinationSwitchValue(c.parameter), c.destination) << c.parameter;
 }
 
+TEST(CommandLineTest, TakesTheLogFileAfterTheLogSwitch) {
+  const struct {
+    const wchar_t* parameter;
+    std::optional<std::wstring> logFile;
+  } cases[] = {
+      {L"/LOG=C:\\Journaux\\setup.log", L"C:\\Journaux\\setup.log"},
+      {L"-log=setup.log", L"setup.log"},
+      {L"/Log=C:\\Mes journaux\\\u00E9t\u00E9.log", L"C:\\Mes journaux\\\u00E9t\u00E9.log"},
+      {L"-lOg=\\\\serveur\\partage\\setup.log", L"\\\\serveur\\partage\\setup.log"},
+      {L"/LOG=", L""},
+      {L"/LOG==x", L"=x"},
+      {L"/LOG=/DC:\\A", L"/DC:\\A"},  // the rest is the path, whatever it looks like
+      {L"/LOG=-S", L"-S"},
+      {L"/LOG", std::nullopt},
+      {L"/LOGC:\\A", std::nullopt},
+      {L"/LOGFILE=C:\\A", std::nullopt},
+      {L"/L0G=C:\\A", std::nullopt},
+      {L"LOG=C:\\A", std::nullopt},
+      {L"\\LOG=C:\\A", std::nullopt},
+      {L"--LOG=C:\\A", std::nullopt},
+      {L" /LOG=C:\\A", std::nullopt},
+      {L"/DLOG=C:\\A", std::nullopt},
+      {L"/SLOG=C:\\A", std::nullopt},
+      {L"/S", std::nullopt},
+      {L"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LogSwitchValue(c.parameter), c.logFile) << c.parameter;
+}
+
+// A log switch is neither silent nor a destination, whatever its path holds, and the other
+// switches are never taken for a log switch.
+TEST(CommandLineTest, TheLogSwitchAndTheOtherSwitchesKeepApart) {
+  for (const wchar_t* parameter : {L"/LOG=/S", L"-log=-DC:\\A", L"/LOG=C:\\Dossier\\setup.log", L"-LOG="}) {
+    EXPECT_FALSE(IsSilentSwitch(parameter)) << parameter;
+    EXPECT_EQ(DestinationSwitchValue(parameter), std::nullopt) << parameter;
+  }
+  for (const wchar_t* parameter : {L"/S", L"/SILENT", L"/DC:\\LOG=", L"-dLOG=C:\\A"}) {
+    EXPECT_EQ(LogSwitchValue(parameter), std::nullopt) << parameter;
+  }
+}
+
 class SwitchScanTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -80,6 +121,24 @@ TEST_F(SwitchScanTest, AnySilentSwitchSetsSilentAndTheProgramItselfIsIgnored) {
   EXPECT_TRUE(Silent);
   ScanSilentSwitch({L"setup.exe"});
   EXPECT_TRUE(Silent);  // nothing clears it
+}
+
+TEST_F(SwitchScanTest, TheFirstLogSwitchWinsAndLeavesTheOtherSwitchesAlone) {
+  const std::vector<std::wstring> parameters =
+      SplitCommandLine(L"/LOG=C:\\programme.log \"/LOG=C:\\Mes journaux\\setup.log\" /log=C:\\B.log "
+                       L"\"/LOG=/DC:\\Ailleurs\" -LOG=-S /DC:\\Corvelle");
+  ASSERT_EQ(parameters.size(), 6u);
+  EXPECT_EQ(LogSwitch(parameters), L"C:\\Mes journaux\\setup.log");
+  ScanSilentSwitch(parameters);
+  ScanDestinationSwitch(parameters);
+  EXPECT_FALSE(Silent);
+  EXPECT_EQ(DestDir, L"C:\\Corvelle");
+  EXPECT_EQ(DestinationSwitch(parameters), L"C:\\Corvelle");
+
+  EXPECT_EQ(LogSwitch({L"setup.exe", L"/S", L"/DC:\\A"}), std::nullopt);
+  EXPECT_EQ(DestinationSwitch({L"/DC:\\programme", L"/S"}), std::nullopt);  // the program itself is not a switch
+  ScanDestinationSwitch({L"setup.exe", L"/S"});
+  EXPECT_EQ(DestDir, L"C:\\Corvelle");  // without a switch the destination stays
 }
 
 TEST_F(SwitchScanTest, VeryLongParametersAreTakenWhole) {
