@@ -517,6 +517,25 @@ TRemoval Carry(const TUninstallItem& item) {
   return {TRemovalOutcome::kFailed, ERROR_INVALID_PARAMETER};
 }
 
+// True when `folder` holds nothing but what the plan leaves to the caller: the caller's file and
+// the folders holding it. Anything else (a document the user saved there) keeps the folder from
+// going once the caller's file has gone.
+bool HoldsOnlyCallerItems(const std::wstring& folder, const TUninstallPlan& plan) {
+  WIN32_FIND_DATAW found;
+  const TFindHandle search(FindFirstFileW((folder + L"*").c_str(), &found));
+  if (!search.Valid()) return true;  // gone already, or unreadable: the caller finds out
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = folder + name + ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? L"\\" : L"");
+    const bool leftToCaller = std::ranges::any_of(plan.Items, [&](const TUninstallItem& item) {
+      return item.Action == TUninstallAction::kLeaveToCaller && SameText(item.Path, path);
+    });
+    if (!leftToCaller) return false;
+  } while (FindNextFileW(search.Get(), &found));
+  return true;
+}
+
 std::vector<TUninstallRecord> RecordsWith(const std::vector<TUninstallRecord>& records, TRemovalOutcome outcome) {
   std::vector<TUninstallRecord> found;
   std::ranges::copy_if(records, std::back_inserter(found),
@@ -591,7 +610,13 @@ TUninstallResult RunUninstallPlan(const TUninstallPlan& plan) {
   result.InstallLogError = plan.InstallLogError;
   result.OtherInstallation = plan.OtherInstallation;
   for (const TUninstallItem& item : plan.Items) {
-    const TRemoval removal = Carry(item);
+    TRemoval removal = Carry(item);
+    // A folder left to the caller that holds the user's documents as well will stay: said now,
+    // while the caller can still tell the user.
+    if (removal.Outcome == TRemovalOutcome::kLeftToCaller && item.Target == TUninstallTarget::kFolder &&
+        !HoldsOnlyCallerItems(item.Path, plan)) {
+      removal.Outcome = TRemovalOutcome::kKeptNotEmpty;
+    }
     result.Records.push_back({item, removal.Outcome, removal.Error});
   }
   return result;

@@ -124,5 +124,6 @@ struct TUninstallResult {
 };
 
 // Removes the plan's items in order, recording each outcome; an item that cannot be removed does
-// not stop the rest. Shows nothing: the caller tells the user.
+// not stop the rest. A folder left to the caller that holds anything else is recorded as
+// kKeptNotEmpty, and the caller leaves it. Shows nothing: the caller tells the user.
 TUninstallResult RunUninstallPlan(const TUninstallPlan& plan);

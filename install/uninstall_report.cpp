@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "system/path_helpers.h"
 #include "texts/uninstall_texts.h"
 #include "toolkit/diagnostic_log.h"
 #include "toolkit/utf_text.h"
@@ -86,14 +87,14 @@ std::string UninstallMessage(const TUninstallResult& result, const std::wstring&
   if (result.Scope == TUninstallScope::kPortableCopy) {
     return FormatText(UninstallPortableFmt[CurrentLanguage], {WideToUtf8(destination)});
   }
+  // Without Install.log the user is told which file is missing; the Windows error is the log's.
+  const std::string installLog = WideToUtf8(CombinePath(destination, "Install.log"));
   if (result.Scope == TUninstallScope::kRegistryOnly && !result.OtherInstallation.empty()) {
     // The registry entries are the other installation's: nothing at all was removed.
-    return FormatText(UninstallNoLogOtherFmt[CurrentLanguage], {WindowsErrorText(result.InstallLogError),
-                                                                WideToUtf8(result.OtherInstallation)});
+    return FormatText(UninstallNoLogOtherFmt[CurrentLanguage], {installLog, WideToUtf8(result.OtherInstallation)});
   }
   if (result.Scope == TUninstallScope::kRegistryOnly) {
-    message = FormatText(UninstallNoLogFmt[CurrentLanguage], {WindowsErrorText(result.InstallLogError),
-                                                              WideToUtf8(destination)});
+    message = FormatText(UninstallNoLogFmt[CurrentLanguage], {installLog, WideToUtf8(destination)});
   } else if (UninstallExitCode(result) == kUninstallFinished) {
     message = UninstallDone[CurrentLanguage];
   } else {

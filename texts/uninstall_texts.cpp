@@ -18,12 +18,12 @@ TLanguageTexts UninstallPortableFmt = {
     "Cette copie du traitement de texte Corvelle est une copie portable : elle n'a pas été installée "
     "et ne se désinstalle pas.\rPour la supprimer, supprimez son dossier :\r%s"};
 TLanguageTexts UninstallNoLogFmt = {
-    "Le journal d'installation (%s) est introuvable ou illisible : seules les entrées du traitement de "
-    "texte Corvelle dans le Registre ont été supprimées, aucun fichier.\r"
+    "Le journal d'installation « %s » est introuvable ou illisible : seules les entrées du traitement "
+    "de texte Corvelle dans le Registre ont été supprimées, aucun fichier.\r"
     "Vous pouvez supprimer vous-même le dossier %s."};
 TLanguageTexts UninstallOtherInstallationFmt = {
     "Le traitement de texte Corvelle reste installé dans le dossier %s : les raccourcis, les modèles "
     "et les réglages qu'il partage avec cette copie ont été conservés."};
 TLanguageTexts UninstallNoLogOtherFmt = {
-    "Le journal d'installation (%s) est introuvable ou illisible : rien n'a été supprimé.\r"
+    "Le journal d'installation « %s » est introuvable ou illisible : rien n'a été supprimé.\r"
     "Le traitement de texte Corvelle reste installé dans le dossier %s."};

@@ -494,3 +494,69 @@ shown_controls() {
         printf "%s%s: %s\n", $1, ($2 == "no" ? " (disabled)" : ""), $3
       }'
 }
+
+# --- The uninstaller ------------------------------------------------------------------------
+# Shared by the tests of "cwp.exe -ui". The installed cwp.exe hands the removal to a copy of
+# itself in a folder of the temporary folder (Corvelle-uninstall-<process>-<n>\cwp-uninstall.exe);
+# the copy removes the installed cwp.exe once that has ended, and leaves its own file and folder
+# to the next restart.
+
+# wait_prefix_end PREFIX: waits until every program of the prefix has ended, the temporary copy
+# too, and the prefix's server with them (60 seconds at most); the registry is then on disk.
+wait_prefix_end() {
+  timeout 60 env WINEPREFIX="$1" wineserver -w ||
+    fail "the programs of $(basename "$1") did not end within 60 seconds"
+}
+
+# without_copies: the lines of a listing (drive_paths, file_listing) but those of the
+# uninstaller's temporary copies.
+without_copies() {
+  grep -E -v '[\\/]Corvelle-uninstall-[0-9]+-[0-9]+([\\/]|$)' || true
+}
+
+# check_copy_left_for_restart PREFIX: once the prefix's programs have ended, every temporary copy
+# still there is in the list of what Windows removes at the next restart
+# (PendingFileRenameOperations): its cwp-uninstall.exe, then its folder, which is empty only once
+# the file has gone. Read from the saved registry: starting Wine would process the list, as
+# Wine counts the start of a new session as a restart.
+check_copy_left_for_restart() {
+  local prefix=$1 folder windows pending entry rest
+  pending=$(sed -n 's/^"PendingFileRenameOperations"=str(7):"\(.*\)"$/\1/p' "$prefix/system.reg")
+  for folder in "$prefix"/drive_c/users/*/Temp/Corvelle-uninstall-*; do
+    [ -e "$folder" ] || continue
+    windows=${folder#"$prefix/drive_c/"}
+    windows='C:\'${windows//\//\\}
+    # A removal is the path (after "\??\") and an empty new name; the file holds "\" as "\\".
+    rest=$pending
+    for entry in "$windows\\cwp-uninstall.exe" "$windows"; do
+      entry=${entry//\\/\\\\}
+      entry='\\??\\'$entry'\0\0'
+      [[ $rest == *"$entry"* ]] ||
+        fail "$windows is left, but PendingFileRenameOperations does not remove it file first, then folder:" \
+          "\"$pending\""
+      rest=${rest#*"$entry"}
+    done
+  done
+}
+
+# check_left PREFIX BEFORE EXPECTED: compared with BEFORE (drive_paths before the installation),
+# drive C holds exactly the EXPECTED paths more (lines in any order), the uninstaller's temporary
+# copies aside, and lacks nothing that was there.
+check_left() {
+  local now
+  now=$(drive_paths "$1" | without_copies)
+  check_lines "$(basename "$1"): what stays beside what was there before the installation" \
+    "$(LC_ALL=C comm -13 <(printf '%s\n' "$2") <(printf '%s\n' "$now"))" "$(LC_ALL=C sort -u <<<"$3" | sed '/^$/d')"
+  check_lines "$(basename "$1"): what was there before the installation and is gone" \
+    "$(LC_ALL=C comm -23 <(printf '%s\n' "$2") <(printf '%s\n' "$now"))" ""
+}
+
+# product_registry PREFIX: the values of the settings key and of the uninstall key, each under
+# the key's name; "(none)" for a key that does not exist.
+product_registry() {
+  local key
+  for key in "$SETTINGS_KEY" "$UNINSTALL_KEY"; do
+    printf '[%s]\n' "$key"
+    registry_values "$1" "$key" || echo "(none)"
+  done
+}

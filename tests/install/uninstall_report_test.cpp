@@ -8,7 +8,6 @@
 
 #include "texts/ui_texts.h"
 #include "texts/uninstall_texts.h"
-#include "toolkit/diagnostic_log.h"
 
 namespace {
 
@@ -113,12 +112,11 @@ TEST(UninstallReportTest, TheFinalMessageFitsTheOutcome) {
   TUninstallResult registryOnly = Result(TUninstallScope::kRegistryOnly, {});
   registryOnly.InstallLogError = ERROR_FILE_NOT_FOUND;
   const std::string noLog = UninstallMessage(registryOnly, L"C:\\Corvelle");
-  EXPECT_NE(noLog.find("(error 2"), std::string::npos) << noLog;
-  EXPECT_TRUE(noLog.ends_with("C:\\Corvelle.")) << noLog;
+  EXPECT_EQ(noLog, FormatText(UninstallNoLogFmt[CurrentLanguage], {"C:\\Corvelle\\Install.log", "C:\\Corvelle"}));
   registryOnly.OtherInstallation = L"D:\\Autre";
   // The registry entries were another installation's: the message must not claim they went.
   EXPECT_EQ(UninstallMessage(registryOnly, L"C:\\Corvelle"),
-            FormatText(UninstallNoLogOtherFmt[CurrentLanguage], {WindowsErrorText(ERROR_FILE_NOT_FOUND), "D:\\Autre"}));
+            FormatText(UninstallNoLogOtherFmt[CurrentLanguage], {"C:\\Corvelle\\Install.log", "D:\\Autre"}));
 
   TUninstallResult superseded = Result(TUninstallScope::kInstallation, {Record(TRemovalOutcome::kRemoved, kProgram)});
   superseded.OtherInstallation = L"D:\\Autre";

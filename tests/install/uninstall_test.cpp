@@ -574,6 +574,21 @@ TEST_F(UninstallTest, TheCallersOwnFileIsLeftToIt) {
   EXPECT_FALSE(Exists(folder_ + L"Outils"));
 }
 
+// A document saved beside the caller's file keeps the folder: that is known, and recorded, before
+// the caller's file goes, so that the user can be told so at the end.
+TEST_F(UninstallTest, AFolderLeftToTheCallerWithADocumentInItIsKept) {
+  ASSERT_NO_FATAL_FAILURE(Install());
+  const std::wstring program = dest_ + L"cwp.exe";
+  WriteFileForTest(dest_ + L"Mon courrier.cwd", "Cher Paul");
+
+  const TUninstallResult result = RunUninstallPlan(BuildUninstallPlan({destination_, program}));
+
+  EXPECT_TRUE(result.EverythingRemoved()) << Describe(result.Failed()) << Describe(result.Skipped());
+  EXPECT_EQ(OutcomeOf(result, program), TRemovalOutcome::kLeftToCaller);
+  EXPECT_EQ(OutcomeOf(result, dest_), TRemovalOutcome::kKeptNotEmpty);
+  EXPECT_EQ(OutcomeOf(result, folder_ + L"Outils\\"), TRemovalOutcome::kLeftToCaller);
+}
+
 // The plan is plain data in the order of removal: files of Install.log as spelled there (any
 // case), public files, the data files, the folders deepest first, the keys, Install.log, and
 // last the folders that held it. Nothing is removed while planning.
