@@ -67,8 +67,6 @@ begin_case() {
   desktop_link=$(special_folder "$prefix" 25)\\$PRODUCT_NAME.lnk
 }
 
-case_fail() { fail "$case_name: $*"; }
-
 # open_wizard: starts the setup without a switch and finds its wizard, with the page heading
 # and the Back button (Next and Cancel are found by their identifiers 1 and 2).
 open_wizard() {

@@ -18,6 +18,9 @@ fail() {
   exit 1
 }
 
+# case_fail MESSAGE: fails the test, naming the case (case_name) of a script that runs several.
+case_fail() { fail "$case_name: $*"; }
+
 # Ends the wineservers of the test's prefixes; a passed test also removes its prefixes, a failed
 # one keeps them for a look.
 end_test() {
@@ -500,6 +503,17 @@ shown_controls() {
 # itself in a folder of the temporary folder (Corvelle-uninstall-<process>-<n>\cwp-uninstall.exe);
 # the copy removes the installed cwp.exe once that has ended, and leaves its own file and folder
 # to the next restart.
+
+# begin_uninstall_case NAME: a fresh prefix for the case (prefix), the places a default
+# installation writes to (dest, root), and what drive C held before it (before).
+begin_uninstall_case() {
+  case_name=$1
+  new_prefix "$1"
+  prefix=$PREFIX
+  dest=$(special_folder "$prefix" 38)\\Corvelle
+  root=$(special_folder "$prefix" 35)\\Corvelle
+  before=$(drive_paths "$prefix")
+}
 
 # wait_prefix_end PREFIX: waits until every program of the prefix has ended, the temporary copy
 # too, and the prefix's server with them (60 seconds at most); the registry is then on disk.

@@ -10,18 +10,7 @@ source "$(dirname "$0")/lib.sh"
 # uninstaller and the test share one time zone.
 export TZ=Europe/Paris
 
-# begin_case NAME: a fresh prefix for the case, the places a default installation writes to,
-# and what drive C held before it (before).
-begin_case() {
-  case_name=$1
-  new_prefix "$1"
-  prefix=$PREFIX
-  dest=$(special_folder "$prefix" 38)\\Corvelle
-  root=$(special_folder "$prefix" 35)\\Corvelle
-  before=$(drive_paths "$prefix")
-}
-
-case_fail() { fail "$case_name: $*"; }
+begin_case() { begin_uninstall_case "$1"; }
 
 # install [ARGS...]: a silent installation, which must succeed.
 install() {

@@ -14,17 +14,11 @@ kept_note="Vos documents et les modèles que vous avez modifiés ont été conse
 # begin_case NAME: a fresh prefix with a silent installation in the default folders; before is
 # what drive C held before the installation.
 begin_case() {
-  case_name=$1
-  new_prefix "$1"
-  prefix=$PREFIX
-  dest=$(special_folder "$prefix" 38)\\Corvelle
-  root=$(special_folder "$prefix" 35)\\Corvelle
-  before=$(drive_paths "$prefix")
+  begin_uninstall_case "$1"
   run_setup "$prefix" 120 "$SETUP_EXE" /S
   [ "$RUN_STATUS" -eq 0 ] || case_fail "setup.exe /S: exit code $RUN_STATUS, expected 0"
 }
 
-case_fail() { fail "$case_name: $*"; }
 
 # answer_box WHAT TEXT BUTTONS ANSWER: a message box titled with the product's name says TEXT
 # with BUTTONS, and gets ANSWER.
