@@ -48,28 +48,29 @@ struct TWriteFailure {
 
 // One attempt at writing the record to `target`; nothing when it is written whole, else why
 // not. The file is closed on return either way.
-std::optional<TWriteFailure> WriteRecord(const TAttachedFile& source, const std::wstring& target) {
+std::optional<TWriteFailure> WriteRecord(const TAttachedFile& source, const std::wstring& target,
+                                         TKnownFolders& known) {
   // Not checked: a folder that cannot be made shows up as a file that cannot be created.
-  ForceDirs(FolderPart(target), LogMade);
+  ForceDirs(FolderPart(target), LogMade, known);
   const TFileHandle file(
       CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return TWriteFailure{"the file cannot be created", GetLastError()};
 
   assert(source.Size >= 0 && "the catalogue holds no record of negative size");
   const auto size = static_cast<DWORD>(source.Size);
-  DWORD written = 0;
+  DWORD done = 0;
   // A write that stops short (a full disk) fails too: the file would lack its end. What was
   // written stays until a retry truncates it.
-  if (!WriteFile(file.Get(), source.Data, size, &written, nullptr)) {
+  if (!WriteFile(file.Get(), source.Data, size, &done, nullptr)) {
     return TWriteFailure{"the file cannot be written", GetLastError()};
   }
-  if (written != size) {
-    return TWriteFailure{"only " + std::to_string(written) + " of " + std::to_string(size) + " bytes were written"};
+  if (done != size) {
+    return TWriteFailure{"only " + std::to_string(done) + " of " + std::to_string(size) + " bytes were written"};
   }
 
   SetFileDate(file.Get(), source.Time);
   LogMade(TMadeKind::kFile, target);
-  DiagnosticLine("Written: " + WideToUtf8(target));
+  if (DiagnosticLogOn()) DiagnosticLine("Written: " + WideToUtf8(target));
   return std::nullopt;
 }
 
@@ -87,12 +88,12 @@ std::string AnswerLine(TMessageResult answer) {
   }
 }
 
-}  // namespace
-
-bool InstallFile(const TAttachedFile& source, const std::wstring& target) {
+// InstallFile, with the folders already found or made by the plan's earlier files.
+bool InstallPlannedFile(const TAttachedFile& source, const std::wstring& target, TKnownFolders& known) {
   for (;;) {
-    const std::optional<TWriteFailure> failure = WriteRecord(source, target);
+    const std::optional<TWriteFailure> failure = WriteRecord(source, target, known);
     if (!failure) return true;
+    known.Clear();
     DiagnosticLine("Not written: " + WideToUtf8(target) + ": " + failure->Text());
     if (Silent) {
       DiagnosticLine("Silent run: the installation stops at this file");
@@ -111,14 +112,22 @@ bool InstallFile(const TAttachedFile& source, const std::wstring& target) {
   }
 }
 
+}  // namespace
+
+bool InstallFile(const TAttachedFile& source, const std::wstring& target) {
+  TKnownFolders known;
+  return InstallPlannedFile(source, target, known);
+}
+
 bool RunPlan(const TInstallPlan& plan, const TPlanProgress& progress) {
+  TKnownFolders known;
   for (std::size_t index = 0; index < plan.Items.size(); ++index) {
     const TFileToInstall& item = plan.Items[index];
     assert(item.Source != nullptr);
     if (progress) progress(index, plan.Items.size(), item);
     // Folders made for an unlogged file are not logged either.
     const TLogSilence silence(!item.Logged);
-    if (!InstallFile(*item.Source, item.Target)) return false;
+    if (!InstallPlannedFile(*item.Source, item.Target, known)) return false;
   }
   return true;
 }

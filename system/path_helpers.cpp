@@ -107,14 +107,23 @@ bool DirExists(std::wstring_view path) {
 }
 
 void ForceDirs(const std::wstring& path, const TMadeCallback& made) {
+  TKnownFolders known;
+  ForceDirs(path, made, known);
+}
+
+void ForceDirs(const std::wstring& path, const TMadeCallback& made, TKnownFolders& known) {
   // An empty path names no folder; without this, a relative path would report an empty folder
   // as its outermost parent.
-  if (path.empty()) return;
-  if (DirExists(path)) return;
+  if (path.empty() || known.Contains(path)) return;
+  if (DirExists(path)) {
+    known.Add(path);
+    return;
+  }
   const std::wstring parent = FolderPart(ExcludeBackslash(path));
-  if (parent.size() < path.size()) ForceDirs(parent, made);
-  // Not checked: a folder that cannot be made shows up when a file is written into it.
-  CreateDirectoryW(path.c_str(), nullptr);
+  if (parent.size() < path.size()) ForceDirs(parent, made, known);
+  // Not checked: a folder that cannot be made shows up when a file is written into it. Only a
+  // folder made here is known from now on; one that could not be made is looked at again.
+  if (CreateDirectoryW(path.c_str(), nullptr)) known.Add(path);
   if (made) made(TMadeKind::kFolder, path);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,23 @@ using TMadeCallback = std::function<void(TMadeKind kind, const std::wstring& pat
 // was missing (even when its creation fails). Nothing is told of a folder that exists; an empty
 // path does nothing.
 void ForceDirs(const std::wstring& path, const TMadeCallback& made = {});
+
+// The folders one run of writes has found or made, each spelt as it was asked for, so that a
+// folder holding many files is looked at once: every look costs Windows several calls.
+class TKnownFolders {
+ public:
+  bool Contains(const std::wstring& folder) const { return folders_.contains(folder); }
+  void Add(const std::wstring& folder) { folders_.insert(folder); }
+  // After a failed write the folders are looked at again: the user may have changed them.
+  void Clear() { folders_.clear(); }
+
+ private:
+  std::set<std::wstring> folders_;
+};
+
+// ForceDirs within a run of writes: a folder in `known` is taken as existing; each folder found
+// or made is added. What `made` is told is the same as without `known`.
+void ForceDirs(const std::wstring& path, const TMadeCallback& made, TKnownFolders& known);
 
 // Creates or truncates the file and writes all bytes with one write. Reports nothing: callers
 // write auxiliary files whose absence shows up later.

@@ -177,7 +177,11 @@ void TStringList::SaveToFile(const std::wstring& path) const {
     next += written;
     left -= written;
   }
-  if (!FlushFileBuffers(file.Handle())) ThrowTextFileError("Cannot write file", path, GetLastError());
+  // A file that replaces one reaches the disk before the rename, so that a crash leaves either
+  // the old or the new text, never a short one. A file that replaces nothing has nothing to
+  // lose: the flush, which makes Windows wait for the disk, is spared.
+  const bool replaces = attributes != INVALID_FILE_ATTRIBUTES;
+  if (replaces && !FlushFileBuffers(file.Handle())) ThrowTextFileError("Cannot write file", path, GetLastError());
 
   // 4. Closed first: Windows does not rename a file that is still open without sharing.
   file.Close();

@@ -238,6 +238,35 @@ TEST_F(PathHelpersForceDirsTest, ReportsFoldersItCouldNotCreate) {
   EXPECT_FALSE(DirExists(folder_ + L"bloque\\Sous\\"));
 }
 
+// Within a run of writes a folder found or made is not looked at again, and what is reported is
+// what the same calls report one by one; a folder that could not be made is tried again.
+TEST_F(PathHelpersForceDirsTest, ARunRemembersTheFoldersItFoundOrMade) {
+  TKnownFolders known;
+  const std::wstring letters = folder_ + L"Mod\u00E8les\\Courrier\\";
+  ForceDirs(letters, Recorder(), known);
+  ForceDirs(folder_ + L"Mod\u00E8les\\Divers\\", Recorder(), known);
+  EXPECT_EQ(reported_, (std::vector<std::string>{"Made Dir: " + WideToUtf8(folder_ + L"Mod\u00E8les\\"),
+                                                 "Made Dir: " + WideToUtf8(letters),
+                                                 "Made Dir: " + WideToUtf8(folder_ + L"Mod\u00E8les\\Divers\\")}));
+  EXPECT_TRUE(known.Contains(letters) && known.Contains(folder_ + L"Mod\u00E8les\\"));
+
+  // Removed behind the run's back, a known folder is not made again until the run forgets.
+  ASSERT_TRUE(RemoveDirectoryW(letters.c_str()));
+  reported_.clear();
+  ForceDirs(letters, Recorder(), known);
+  EXPECT_TRUE(reported_.empty());
+  known.Clear();
+  ForceDirs(letters, Recorder(), known);
+  EXPECT_EQ(reported_, std::vector<std::string>{"Made Dir: " + WideToUtf8(letters)});
+
+  WriteFileForTest(folder_ + L"bloque", "x");
+  reported_.clear();
+  ForceDirs(folder_ + L"bloque\\", Recorder(), known);
+  ForceDirs(folder_ + L"bloque\\", Recorder(), known);
+  EXPECT_EQ(reported_.size(), 2u) << "a folder that could not be made is tried each time";
+  EXPECT_FALSE(known.Contains(folder_ + L"bloque\\"));
+}
+
 TEST_F(PathHelpersForceDirsTest, CreatesWithNobodyToTellAndIgnoresAnEmptyPath) {
   ForceDirs(folder_ + L"Mod\u00E8les\\Courrier\\");
   EXPECT_TRUE(DirExists(folder_ + L"Mod\u00E8les\\Courrier\\"));
