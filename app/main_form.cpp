@@ -75,8 +75,10 @@ TMainForm::TMainForm(std::string_view description) : TForm("MainForm") {
   FindControls();
   // An interactive installation shows its progress on the installing page.
   if (!Silent) AddProgressControls();
-  // The figures follow the window font: scaled by the height of its digit zero over 13.
-  ScaleBy(Application().DigitHeight(), kDesignDigitHeight);
+  // The figures follow the window font: scaled by the height of its digit zero over 13. A silent
+  // run never shows the window and measures nothing: the first text measured makes Windows load
+  // its fonts, which takes longer than writing many of the files.
+  if (!Silent) ScaleBy(Application().DigitHeight(), kDesignDigitHeight);
   SetIcon(Application().Icon());
   // The engine reads the portable choice as a plain value; the box keeps it up to date.
   PortBx->OnChange = [this](TControl*) { PortableChosen = PortBx->Checked(); };
@@ -194,10 +196,13 @@ void TMainForm::LngChg() {
   LicBx->SetCaption(Text(LicenceAcceptCaption));
   BwsBtn->SetCaption(Text(BrowseCaption));
 
-  // The help button sits right after the portable box's text, whatever its length.
+  // The help button sits right after the portable box's text, whatever its length (measured
+  // only for a window that will be shown).
   PortBx->SetCaption(Text(PortableCaption));
-  PortBx->SetWidth(MessageFontTextWidth(PortBx->Caption()) + PortBx->Height());
-  PortIBtn->SetLeft(PortBx->Left() + PortBx->Width());
+  if (!Silent) {
+    PortBx->SetWidth(MessageFontTextWidth(PortBx->Caption()) + PortBx->Height());
+    PortIBtn->SetLeft(PortBx->Left() + PortBx->Width());
+  }
 
   StartLbl->SetCaption(Text(StartText));
   Inst2AllBx->SetCaption(Text(AllUsersCaption));
