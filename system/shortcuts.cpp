@@ -8,9 +8,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <utility>
-#include <vector>
 
 #include "texts/ui_texts.h"
 #include "toolkit/com_ptr.h"
@@ -62,47 +60,11 @@ void CreateShortcut(const std::wstring& linkPath, const std::wstring& target, co
 
 // When neither scope's folder is known for a pass, that pass makes no shortcut: the only place
 // left would be the current directory, where nobody looks for one.
-namespace {
-
-// What `made` would have been told, kept to be told later in order.
-using TMadeList = std::vector<std::pair<TMadeKind, std::wstring>>;
-
-// Writes the links, each told to `made` in the order given. Saving a link makes Wine start its
-// menu builder and wait for it; two links in different folders are written at the same time,
-// the first on a thread of its own (with COM of its own), so that the two waits overlap.
-void WriteLinks(const std::vector<std::wstring>& links, const std::wstring& target, const std::wstring& workingFolder,
-                const std::wstring& description, const TMadeCallback& made) {
-  const bool together = links.size() == 2 && !SameText(FolderPart(links[0]), FolderPart(links[1]));
-  if (!together) {
-    for (const std::wstring& link : links) CreateShortcut(link, target, workingFolder, description, made);
-    return;
-  }
-  TMadeList first;
-  TMadeList second;
-  const auto keep = [](TMadeList& list) {
-    return [&list](TMadeKind kind, const std::wstring& path) { list.emplace_back(kind, path); };
-  };
-  std::thread worker([&] {
-    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    CreateShortcut(links[0], target, workingFolder, description, keep(first));
-    if (com) CoUninitialize();
-  });
-  CreateShortcut(links[1], target, workingFolder, description, keep(second));
-  worker.join();
-  if (!made) return;
-  for (const TMadeList* list : {&first, &second}) {
-    for (const auto& [kind, path] : *list) made(kind, path);
-  }
-}
-
-}  // namespace
-
 void CreateShortcuts(const std::wstring& destination, const TShortcutChoice& choice, const TMadeCallback& made) {
   const std::string linkName = std::string(ProductName[CurrentLanguage]) + kShortcutExtension;
   const std::wstring target = CombinePath(destination, kWordProcessorExe);
   const std::wstring description = Utf8ToWide(ProductDescription[CurrentLanguage]);
 
-  std::vector<std::wstring> links;
   for (std::size_t pass = 0; pass < std::size(kShortcutPlaces); ++pass) {
     // 1. The chosen scope's folder and the other scope's.
     std::wstring ownFolder = GetSpecialFolder(kShortcutPlaces[pass].CurrentUser);
@@ -119,8 +81,6 @@ void CreateShortcuts(const std::wstring& destination, const TShortcutChoice& cho
     if (pass == kDesktopPass && !choice.Desktop) continue;
     if (ownFolder.empty()) ownFolder = otherFolder;
     if (ownFolder.empty()) continue;
-    links.push_back(CombinePath(ownFolder, linkName));
+    CreateShortcut(CombinePath(ownFolder, linkName), target, destination, description, made);
   }
-  // 4. The links, after every removal above.
-  WriteLinks(links, target, destination, description, made);
 }
