@@ -28,6 +28,8 @@ import subprocess
 import sys
 import time
 
+from manifest import PROGRAM_RECORDS, manifest_records
+
 WINE64 = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver64"
 PROGRAM_FOLDER = "Program Files/Corvelle/"
@@ -190,17 +192,12 @@ class Session:
 def payload_expectations(payload):
     """(path under drive_c, SHA-256, last-write time) of every payload record."""
     records = []
-    with open(os.path.join(payload, "payload.manifest"), encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            name, source, stamp = line.split("\t")
-            folder = PROGRAM_FOLDER if name in ("cwp.exe", "Licence.txt") else PUBLIC_FOLDER
-            with open(os.path.join(payload, source), "rb") as data:
-                digest = hashlib.sha256(data.read()).hexdigest()
-            records.append((folder + name.replace("\\", "/"), digest,
-                            calendar.timegm(time.strptime(stamp, "%Y-%m-%d %H:%M:%S"))))
+    for name, source, stamp in manifest_records(payload):
+        folder = PROGRAM_FOLDER if name in PROGRAM_RECORDS else PUBLIC_FOLDER
+        with open(os.path.join(payload, source), "rb") as data:
+            digest = hashlib.sha256(data.read()).hexdigest()
+        records.append((folder + name.replace("\\", "/"), digest,
+                        calendar.timegm(time.strptime(stamp, "%Y-%m-%d %H:%M:%S"))))
     return records
 
 

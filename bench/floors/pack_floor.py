@@ -16,6 +16,9 @@ import sys
 import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from manifest import PROGRAM_RECORDS, manifest_records  # noqa: E402
+
 PROGRAM_FOLDER = "C:\\Program Files\\Corvelle\\"
 PUBLIC_FOLDER = "C:\\ProgramData\\Corvelle\\Public\\"
 
@@ -28,17 +31,12 @@ def filetime(stamp):
 def main():
     payload, raw_out, zlib_out = sys.argv[1:4]
     records = []
-    with open(os.path.join(payload, "payload.manifest"), encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            name, source, stamp = line.split("\t")
-            folder = PROGRAM_FOLDER if name in ("cwp.exe", "Licence.txt") else PUBLIC_FOLDER
-            path = (folder + name).encode("utf-16-le")
-            with open(os.path.join(payload, source), "rb") as data_file:
-                data = data_file.read()
-            records.append(struct.pack("<H", len(path) // 2) + path + struct.pack("<QI", filetime(stamp), len(data)) + data)
+    for name, source, stamp in manifest_records(payload):
+        folder = PROGRAM_FOLDER if name in PROGRAM_RECORDS else PUBLIC_FOLDER
+        path = (folder + name).encode("utf-16-le")
+        with open(os.path.join(payload, source), "rb") as data_file:
+            data = data_file.read()
+        records.append(struct.pack("<H", len(path) // 2) + path + struct.pack("<QI", filetime(stamp), len(data)) + data)
     raw = struct.pack("<I", len(records)) + b"".join(records)
     with open(raw_out, "wb") as f:
         f.write(raw)

@@ -13,7 +13,8 @@ import shutil
 import sys
 import time
 
-PROGRAM_RECORDS = ("cwp.exe", "Licence.txt")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from manifest import PROGRAM_RECORDS, manifest_records  # noqa: E402
 
 
 def nsis_text(text):
@@ -27,27 +28,22 @@ def main():
     shutil.rmtree(staged, ignore_errors=True)
     commands = []
     folder = None
-    with open(os.path.join(payload, "payload.manifest"), encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            name, source, stamp = line.split("\t")
-            target = os.path.join(staged, source)
-            os.makedirs(os.path.dirname(target), exist_ok=True)
-            shutil.copyfile(os.path.join(payload, source), target)
-            seconds = time.mktime(time.strptime(stamp, "%Y-%m-%d %H:%M:%S"))
-            os.utime(target, (seconds, seconds))
+    for name, source, stamp in manifest_records(payload):
+        target = os.path.join(staged, source)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copyfile(os.path.join(payload, source), target)
+        seconds = time.mktime(time.strptime(stamp, "%Y-%m-%d %H:%M:%S"))
+        os.utime(target, (seconds, seconds))
 
-            record_folder = name.rpartition("\\")[0]
-            if name in PROGRAM_RECORDS:
-                out_path = "$INSTDIR"
-            else:
-                out_path = "$APPDATA\\Corvelle\\Public" + ("\\" + nsis_text(record_folder) if record_folder else "")
-            if out_path != folder:
-                commands.append(f'SetOutPath "{out_path}"\n')
-                folder = out_path
-            commands.append(f'File "{nsis_text(target)}"\n')
+        record_folder = name.rpartition("\\")[0]
+        if name in PROGRAM_RECORDS:
+            out_path = "$INSTDIR"
+        else:
+            out_path = "$APPDATA\\Corvelle\\Public" + ("\\" + nsis_text(record_folder) if record_folder else "")
+        if out_path != folder:
+            commands.append(f'SetOutPath "{out_path}"\n')
+            folder = out_path
+        commands.append(f'File "{nsis_text(target)}"\n')
     with open(os.path.join(out, "files.nsh"), "w", encoding="utf-8") as f:
         f.write("".join(commands))
 
