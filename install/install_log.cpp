@@ -21,7 +21,6 @@ namespace {
 // Ignore case, and sort hyphens and apostrophes as ordinary characters (string sort).
 constexpr DWORD kLogCompareFlags = NORM_IGNORECASE | SORT_STRINGSORT;
 
-constexpr char kInstallLogName[] = "Install.log";
 
 // Lines are recorded only while this is 0.
 std::int32_t LogSuppression = 0;

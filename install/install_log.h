@@ -8,6 +8,10 @@
 
 #include "toolkit/string_list.h"
 
+// The marks that begin the installation log's lines of a made folder and of a written file.
+inline constexpr std::string_view kMadeDirMark = "Made Dir: ";
+inline constexpr std::string_view kFileCopyMark = "File Copy: ";
+
 extern TStringList* InstallLog;      // installation log lines, from the installing page on
 extern std::wstring InstallLogPath;  // Install.log of a normal installation
 

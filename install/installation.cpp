@@ -20,7 +20,7 @@ std::wstring DestPath(std::string_view name) { return CombinePath(DestDir, name)
 // The diagnostic log names every folder made here, also those of files the installation log
 // leaves out; a file is named there by the code that wrote it, which knows what it is.
 void LogMade(TMadeKind kind, const std::wstring& path) {
-  LogLine((kind == TMadeKind::kFolder ? "Made Dir: " : "File Copy: ") + WideToUtf8(path));
+  LogLine(std::string(kind == TMadeKind::kFolder ? kMadeDirMark : kFileCopyMark) + WideToUtf8(path));
   if (kind == TMadeKind::kFolder) DiagnosticLine("Folder made: " + WideToUtf8(path));
 }
 

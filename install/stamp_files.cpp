@@ -45,13 +45,13 @@ std::string CommonDataRecord(TDateTime now) {
 
 TDateTime WriteInstallStamp() {
   const TDateTime stamp = LocalNow();
-  WriteWholeFile(CombinePath(GetDataFolder(kHiddenData), "install_stamp"), StampBytes(stamp));
+  WriteWholeFile(CombinePath(GetDataFolder(kHiddenData), kStampFileName), StampBytes(stamp));
   return stamp;
 }
 
 void WriteCommonData() {
   const std::string record = CommonDataRecord(LocalNow());
-  WriteWholeFile(CombinePath(GetDataFolder(kDataRoot), "cwp_common.dat"), record);
+  WriteWholeFile(CombinePath(GetDataFolder(kDataRoot), kCommonDataName), record);
 }
 
 // Anything already named Corvelle.ini stays as it is: a marker of an earlier portable copy keeps
@@ -59,7 +59,7 @@ void WriteCommonData() {
 // not written (the destination is not recognised as a portable copy later; nothing is reported,
 // like every auxiliary file).
 void WritePortableMarker() {
-  const std::wstring marker = DestPath("Corvelle.ini");
+  const std::wstring marker = DestPath(kPortableMarker);
   if (GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES) return;
   WriteWholeFile(marker, {});
 }

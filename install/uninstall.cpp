@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "install/install_log.h"
+#include "install/update_log.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "system/settings.h"
@@ -22,14 +23,6 @@
 
 namespace {
 
-constexpr char kInstallLogName[] = "Install.log";
-constexpr char kUpdateLogName[] = "Update.log";
-constexpr char kPortableMarker[] = "Corvelle.ini";
-constexpr char kStampFileName[] = "install_stamp";
-constexpr char kCommonDataName[] = "cwp_common.dat";
-constexpr std::string_view kFileCopyMark = "File Copy: ";
-constexpr std::string_view kMadeDirMark = "Made Dir: ";
-constexpr char kStampMark = '*';
 constexpr std::size_t kStampLineLength = 1 + 16;
 
 // The keys an installation writes in the registry (system/settings), and the product's key

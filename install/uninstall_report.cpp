@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "texts/uninstall_texts.h"
 #include "toolkit/diagnostic_log.h"
@@ -88,7 +89,7 @@ std::string UninstallMessage(const TUninstallResult& result, const std::wstring&
     return FormatText(UninstallPortableFmt[CurrentLanguage], {WideToUtf8(destination)});
   }
   // Without Install.log the user is told which file is missing; the Windows error is the log's.
-  const std::string installLog = WideToUtf8(CombinePath(destination, "Install.log"));
+  const std::string installLog = WideToUtf8(CombinePath(destination, kInstallLogName));
   if (result.Scope == TUninstallScope::kRegistryOnly && !result.OtherInstallation.empty()) {
     // The registry entries are the other installation's: nothing at all was removed.
     return FormatText(UninstallNoLogOtherFmt[CurrentLanguage], {installLog, WideToUtf8(result.OtherInstallation)});

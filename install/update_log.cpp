@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr char kUpdateLogName[] = "Update.log";
-constexpr char kStampMark = '*';
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 bool IsStampLine(const std::string& line) { return !line.empty() && line.front() == kStampMark; }

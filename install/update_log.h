@@ -6,6 +6,9 @@
 #include "toolkit/date_time.h"
 #include "toolkit/string_list.h"
 
+// The first character of the update log's stamp lines.
+inline constexpr char kStampMark = '*';
+
 // The stamp line of an installation: "*" and the 8 bytes of the stamp, in memory order, as 16
 // uppercase hexadecimal digits.
 std::string StampLine(TDateTime installStamp);

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr char kProductFolder[] = "Corvelle";
-constexpr char kPortableMarker[] = "Corvelle.ini";
 
 // The text without its leading and trailing spaces (other white space stays).
 std::wstring_view TrimSpaces(std::wstring_view text) {

@@ -7,6 +7,15 @@
 
 // A normal installation spreads over the destination, the shared data folders, the Start menu
 // and the registry; a portable copy keeps everything in its destination folder.
+// The files an installation leaves, by name: the installation log and the portable copy's mark
+// in the destination folder, the update log and the common data in the data root, the install
+// stamp in the hidden data folder.
+inline constexpr char kInstallLogName[] = "Install.log";
+inline constexpr char kPortableMarker[] = "Corvelle.ini";
+inline constexpr char kUpdateLogName[] = "Update.log";
+inline constexpr char kCommonDataName[] = "cwp_common.dat";
+inline constexpr char kStampFileName[] = "install_stamp";
+
 enum class TInstallKind : std::uint8_t { kNormal, kPortable };
 
 // Kinds of data folder.

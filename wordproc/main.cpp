@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "system/running_program.h"
+#include "toolkit/handles.h"
 #include "wordproc/uninstall_switches.h"
 #include "wordproc/uninstaller.h"
 
@@ -14,46 +16,9 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TCorvelleMainWindow";
 constexpr wchar_t kProductTitle[] = L"Traitement de texte Corvelle";
-// Other programs (the setup program among them) find a running word processor
-// by walking the top-level windows and reading this property.
-constexpr wchar_t kRunningProperty[] = L"1.x Brisk Loom";
 // Larger documents are not opened: a plain editor would crawl.
 constexpr std::uint64_t kLargestDocument = 32u * 1024u * 1024u;
 constexpr int kEditorId = 100;
-
-// Owns a file handle; closing keeps GetLastError() as the failing call left it.
-class TFileHandle {
-public:
-    explicit TFileHandle(HANDLE handle) : Handle(handle) {}
-    TFileHandle(const TFileHandle&) = delete;
-    TFileHandle& operator=(const TFileHandle&) = delete;
-    TFileHandle(TFileHandle&& other) noexcept : Handle(std::exchange(other.Handle, INVALID_HANDLE_VALUE)) {}
-    TFileHandle& operator=(TFileHandle&& other) noexcept
-    {
-        if (this != &other) {
-            Close();
-            Handle = std::exchange(other.Handle, INVALID_HANDLE_VALUE);
-        }
-        return *this;
-    }
-    ~TFileHandle() { Close(); }
-
-    HANDLE Get() const { return Handle; }
-    bool IsValid() const { return Handle != INVALID_HANDLE_VALUE && Handle != nullptr; }
-
-private:
-    void Close()
-    {
-        if (IsValid()) {
-            const DWORD lastError = GetLastError();
-            CloseHandle(Handle);
-            SetLastError(lastError);
-        }
-        Handle = INVALID_HANDLE_VALUE;
-    }
-
-    HANDLE Handle;
-};
 
 // State of the main window, reachable from its window procedure through GWLP_USERDATA.
 struct TMainWindow {
@@ -68,7 +33,7 @@ bool ReadDocumentBytes(const std::wstring& path, std::string& bytes)
     bytes.clear();
     TFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid())
+    if (!file.Valid())
         return false;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0
@@ -175,7 +140,7 @@ bool OnCreate(HWND window, TMainWindow& state)
     if (!state.DocumentPath.empty() && ReadDocumentBytes(state.DocumentPath, bytes))
         SetWindowTextW(state.Editor, WithEditorLineBreaks(DecodeDocument(std::move(bytes))).c_str());
 
-    return SetPropW(window, kRunningProperty, reinterpret_cast<HANDLE>(1)) != FALSE;
+    return SetPropW(window, kWordProcessorProperty, reinterpret_cast<HANDLE>(1)) != FALSE;
 }
 
 void OnSize(TMainWindow& state, int width, int height)
@@ -192,7 +157,7 @@ void OnSetFocus(TMainWindow& state)
 
 void OnDestroy(HWND window)
 {
-    RemovePropW(window, kRunningProperty);
+    RemovePropW(window, kWordProcessorProperty);
     PostQuitMessage(0);
 }
 
