@@ -4,23 +4,13 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <map>
+#include <mutex>
+
 #include "toolkit/handles.h"
 #include "toolkit/utf_text.h"
 
 namespace {
-
-// The process's current directory with a final backslash; empty when Windows cannot tell.
-std::wstring CurrentDirectory() {
-  const DWORD needed = GetCurrentDirectoryW(0, nullptr);
-  if (needed == 0) return {};
-  std::wstring directory(needed, L'\0');
-  const DWORD length = GetCurrentDirectoryW(needed, directory.data());
-  // A length of `needed` or more means the directory changed between the calls and nothing was
-  // copied; cutting at the first zero gives the empty string then.
-  directory.resize(length < needed ? length : 0);
-  IncludeBackslash(directory);
-  return directory;
-}
 
 // The item list of the folder the picker returns, freed through the shell's allocator.
 struct TItemListTraits : TNullInvalidTraits<LPITEMIDLIST> {
@@ -73,9 +63,16 @@ bool IsPathPrefix(std::wstring_view text, std::wstring_view prefix) {
 }
 
 std::wstring GetSpecialFolder(int csidl) {
+  // The shell reads several registry keys for every answer, and an installation asks for the
+  // same few folders many times. A folder found is remembered for the rest of the run; one the
+  // shell cannot tell yet is asked for again, as it may exist later.
+  static std::mutex guard;
+  static std::map<int, std::wstring> found;
+  const std::lock_guard<std::mutex> lock(guard);
+  if (const auto known = found.find(csidl); known != found.end()) return known->second;
   wchar_t path[MAX_PATH + 1] = {};
   if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return {};
-  return std::wstring(path);
+  return found.emplace(csidl, path).first->second;
 }
 
 std::wstring CombinePath(std::wstring folder, std::string_view name) {
@@ -95,15 +92,17 @@ bool FileExists(const std::wstring& path) {
 }
 
 bool DirExists(std::wstring_view path) {
-  const std::wstring remembered = CurrentDirectory();
   std::wstring folder(path);
   IncludeBackslash(folder);
-  // Windows turns whatever it accepts into its own full spelling of the folder; only a path
-  // already written that way reads back equal.
-  SetCurrentDirectoryW(folder.c_str());
-  const bool exists = SameText(CurrentDirectory(), folder);
-  SetCurrentDirectoryW(remembered.c_str());
-  return exists;
+  if (folder.empty()) return false;
+  // Windows turns whatever it accepts into its own full spelling of the folder (absolute, with
+  // backslashes, without "." or ".."); only a path already written that way counts. A full
+  // spelling that would not fit a current directory does not count either.
+  wchar_t full[MAX_PATH] = {};
+  const DWORD length = GetFullPathNameW(folder.c_str(), MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH - 1 || !SameText(std::wstring_view(full, length), folder)) return false;
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 void ForceDirs(const std::wstring& path, const TMadeCallback& made) {

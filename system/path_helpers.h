@@ -39,7 +39,7 @@ bool SameText(std::wstring_view a, std::wstring_view b);
 bool IsPathPrefix(std::wstring_view text, std::wstring_view prefix);
 
 // The special folder's path exactly as the shell gives it, or the empty string when the shell
-// cannot tell.
+// cannot tell. A path once found is the answer for the rest of the process.
 std::wstring GetSpecialFolder(int csidl);
 
 // IncludeBackslash(folder) followed by the UTF-8 name; an empty folder gives the name alone.
@@ -52,8 +52,9 @@ std::wstring FolderPart(std::wstring_view path);
 // at, is no file.
 bool FileExists(const std::wstring& path);
 
-// True only when Windows accepts `path` as current directory and then reports it, ignoring case,
-// in exactly the form given (with a final backslash). The current directory is restored.
+// True only when `path` names an existing folder and is, ignoring case and with a final
+// backslash, exactly the full spelling Windows gives that folder (as the current directory
+// would report it). The current directory is not touched.
 bool DirExists(std::wstring_view path);
 
 // What a helper made on disk, as it tells whoever records an installation.
