@@ -2,7 +2,7 @@
 # Installs, with Debian's packages, whatever the build and the tests need and the machine lacks.
 set -euo pipefail
 packages=(cmake ninja-build g++ zlib1g-dev g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-          libz-mingw-w64-dev googletest wine wine64 libwine xvfb)
+          libz-mingw-w64-dev googletest wine wine64 libwine xvfb osslsigncode openssl)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

@@ -5,6 +5,7 @@
 #
 #   reproducible_build.sh SOURCE_DIR
 #
+# Without a certificate, the release holds two unsigned programs and prints their two sums.
 # Each build is a fresh scripts/release.sh run on a copy of the working tree (tracked files and
 # untracked files that git does not ignore, so work not yet committed is checked too). The
 # first copy keeps the files' dates and builds inside its tree; the second one is made at
@@ -52,9 +53,9 @@ build() {
   fi
   echo "$name build: $((SECONDS - start)) s"
 }
-build first env -u SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C bash -c 'umask 022 && exec "$0" "$@"' \
+build first env -u SOURCE_DATE_EPOCH -u CORVELLE_SIGN_PKCS12 TZ=UTC LC_ALL=C bash -c 'umask 022 && exec "$0" "$@"' \
   "$first/scripts/release.sh"
-build second env SOURCE_DATE_EPOCH=0 TZ=UTC-14 LC_ALL=C.UTF-8 CXXFLAGS=-O0 LDFLAGS=-g bash -c 'umask 077 && exec "$0" "$@"' \
+build second env -u CORVELLE_SIGN_PKCS12 SOURCE_DATE_EPOCH=0 TZ=UTC-14 LC_ALL=C.UTF-8 CXXFLAGS=-O0 LDFLAGS=-g bash -c 'umask 077 && exec "$0" "$@"' \
   "$second/scripts/release.sh" "$work/second-folder/out"
 
 # explain_difference A B: what differs, to find the cause: the first differing bytes, the
@@ -100,6 +101,25 @@ for arch in i686 x86_64; do
     fi
   done
 done
+# Without a certificate the release is what it always was: two unsigned programs, their two
+# sums, no signed copies.
+for out in "$first/build/release" "$work/second-folder/out"; do
+  for arch in i686 x86_64; do
+    if osslsigncode extract-signature -in "$out/$arch/setup.exe" -out "$work/signature.der" >/dev/null 2>&1; then
+      echo "FAIL: $out/$arch/setup.exe carries a signature though no certificate was given" >&2
+      status=1
+    fi
+  done
+  if [ -e "$out/signed" ]; then
+    echo "FAIL: $out/signed was made though no certificate was given" >&2
+    status=1
+  fi
+done
+if [ "$(sed -E 's/^[0-9a-f]{64}  //' "$work/first.sums" | tr '\n' ' ')" != "i686/setup.exe x86_64/setup.exe " ]; then
+  echo "FAIL: the release printed other lines than the two sums:" >&2
+  cat "$work/first.sums" >&2
+  status=1
+fi
 # The sums the release command printed agree with each other too.
 if ! cmp -s "$work/first.sums" "$work/second.sums"; then
   echo "FAIL: the two release runs printed different sums:" >&2
