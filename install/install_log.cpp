@@ -21,7 +21,6 @@ namespace {
 // Ignore case, and sort hyphens and apostrophes as ordinary characters (string sort).
 constexpr DWORD kLogCompareFlags = NORM_IGNORECASE | SORT_STRINGSORT;
 
-
 // Lines are recorded only while this is 0.
 std::int32_t LogSuppression = 0;
 
@@ -32,14 +31,6 @@ std::optional<std::wstring> DecodeLine(const std::string& line) {
   std::wstring wide = Utf8ToWide(line);
   if (WideToUtf8(wide) != line) return std::nullopt;
   return wide;
-}
-
-// "<Install.log's path>: Cannot create file, error 5: Access is denied." for the diagnostic
-// log; without the error when Windows gave none.
-std::string FileErrorText(const ETextFileError& error) {
-  std::string text = WideToUtf8(InstallLogPath) + ": " + error.what();
-  if (error.WindowsError() != 0) text += ", " + WindowsErrorText(error.WindowsError());
-  return text;
 }
 
 }  // namespace
@@ -90,7 +81,7 @@ void OpenInstallLog() {
   } catch (const ETextFileError& error) {
     // Deliberately not reported: the log then holds only this installation's lines, and the
     // file is replaced by them at the end. Only the diagnostic log says so.
-    DiagnosticLine("Install.log of the earlier installation not read: " + FileErrorText(error));
+    DiagnosticLine("Install.log of the earlier installation not read: " + FileErrorText(InstallLogPath, error));
   }
 }
 
@@ -100,7 +91,7 @@ void SaveInstallLog() {
   try {
     InstallLog->SaveToFile(InstallLogPath);
   } catch (const ETextFileError& error) {
-    DiagnosticLine("Install.log not written: " + FileErrorText(error));
+    DiagnosticLine("Install.log not written: " + FileErrorText(InstallLogPath, error));
     throw;
   }
   DiagnosticLine("Install.log written: " + WideToUtf8(InstallLogPath));

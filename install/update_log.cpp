@@ -45,14 +45,6 @@ void TidyHistory(TStringList& history, const TStringList& updateList) {
   if (!history.Empty() && IsStampLine(history[history.Count() - 1])) history.Delete(history.Count() - 1);
 }
 
-// "<path>: Cannot create file, error 5: Access is denied." for the diagnostic log; without
-// the error when Windows gave none.
-std::string FileErrorText(const std::wstring& path, const ETextFileError& error) {
-  std::string text = WideToUtf8(path) + ": " + error.what();
-  if (error.WindowsError() != 0) text += ", " + WindowsErrorText(error.WindowsError());
-  return text;
-}
-
 }  // namespace
 
 std::string StampLine(TDateTime installStamp) {

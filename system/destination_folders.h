@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-// A normal installation spreads over the destination, the shared data folders, the Start menu
-// and the registry; a portable copy keeps everything in its destination folder.
 // The files an installation leaves, by name: the installation log and the portable copy's mark
 // in the destination folder, the update log and the common data in the data root, the install
 // stamp in the hidden data folder.
@@ -16,6 +14,8 @@ inline constexpr char kUpdateLogName[] = "Update.log";
 inline constexpr char kCommonDataName[] = "cwp_common.dat";
 inline constexpr char kStampFileName[] = "install_stamp";
 
+// A normal installation spreads over the destination, the shared data folders, the Start menu
+// and the registry; a portable copy keeps everything in its destination folder.
 enum class TInstallKind : std::uint8_t { kNormal, kPortable };
 
 // Kinds of data folder.

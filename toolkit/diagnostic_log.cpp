@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "toolkit/handles.h"
+#include "toolkit/toolkit_error.h"
 #include "toolkit/utf_text.h"
 
 namespace {
@@ -67,5 +68,11 @@ std::string WindowsErrorText(std::uint32_t error) {
     text += ": " + WideToUtf8(wide);
   }
   if (message != nullptr) LocalFree(message);
+  return text;
+}
+
+std::string FileErrorText(const std::wstring& path, const ETextFileError& error) {
+  std::string text = WideToUtf8(path) + ": " + error.what();
+  if (error.WindowsError() != 0) text += ", " + WindowsErrorText(error.WindowsError());
   return text;
 }

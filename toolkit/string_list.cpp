@@ -142,10 +142,10 @@ void TStringList::LoadFromFile(const std::wstring& path) {
   lines_ = SplitTextLines(bytes);
 }
 
-// The new text is written beside the file and renamed over it only once it is complete and on
-// the disk, so an earlier log is either replaced whole or left exactly as it was: a full disk,
-// a locked file or a crash halfway never leaves it cut short. The rename is asked to reach the
-// disk before it returns.
+// The new text is written beside the file and renamed over it only once it is complete (and,
+// when it replaces a file, on the disk), so an earlier log is either replaced whole or left
+// exactly as it was: a full disk, a locked file or a crash halfway never leaves it cut short.
+// The rename is asked to reach the disk before it returns.
 void TStringList::SaveToFile(const std::wstring& path) const {
   const std::string bytes = JoinTextLines(lines_);
   if (bytes.size() > std::numeric_limits<DWORD>::max()) ThrowTextFileError("Cannot write file", path, 0);

@@ -56,13 +56,10 @@ plan_count=$(plan_names | wc -l)
 
 # --- One case: its prefix and its run of the setup ------------------------------------------
 
-# begin_case NAME: a fresh prefix for the case and the places an installation there writes to.
+# begin_case NAME: a fresh prefix for the case (begin_default_case) and the two shortcuts an
+# installation there makes.
 begin_case() {
-  case_name=$1
-  new_prefix "$1"
-  prefix=$PREFIX
-  dest=$(special_folder "$prefix" 38)\\Corvelle
-  root=$(special_folder "$prefix" 35)\\Corvelle
+  begin_default_case "$1"
   start_menu_link=$(special_folder "$prefix" 23)\\$PRODUCT_NAME.lnk
   desktop_link=$(special_folder "$prefix" 25)\\$PRODUCT_NAME.lnk
 }

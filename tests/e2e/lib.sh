@@ -57,6 +57,16 @@ new_prefix() {
   PREFIXES+=("$PREFIX")
 }
 
+# begin_default_case NAME: the case NAME (case_name) in a fresh prefix of its own (prefix), and
+# the places a default installation there writes to (dest, root).
+begin_default_case() {
+  case_name=$1
+  new_prefix "$1"
+  prefix=$PREFIX
+  dest=$(special_folder "$prefix" 38)\\Corvelle
+  root=$(special_folder "$prefix" 35)\\Corvelle
+}
+
 # run_setup PREFIX SECONDS PROGRAM [ARGS...]: runs the program under Wine in that prefix with a
 # time limit and sets RUN_STATUS to its exit code. A run that outlives its limit fails the test:
 # a setup must never hang, and a message box under the null driver would wait for ever.
@@ -504,14 +514,10 @@ shown_controls() {
 # the copy removes the installed cwp.exe once that has ended, and leaves its own file and folder
 # to the next restart.
 
-# begin_uninstall_case NAME: a fresh prefix for the case (prefix), the places a default
-# installation writes to (dest, root), and what drive C held before it (before).
+# begin_uninstall_case NAME: a fresh prefix for the case (begin_default_case) and what drive C
+# held before the installation (before).
 begin_uninstall_case() {
-  case_name=$1
-  new_prefix "$1"
-  prefix=$PREFIX
-  dest=$(special_folder "$prefix" 38)\\Corvelle
-  root=$(special_folder "$prefix" 35)\\Corvelle
+  begin_default_case "$1"
   before=$(drive_paths "$prefix")
 }
 
