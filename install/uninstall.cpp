@@ -9,16 +9,18 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "install/install_log.h"
 #include "install/update_log.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "system/settings.h"
+#include "system/shortcuts.h"
 #include "toolkit/date_time.h"
+#include "toolkit/file_names.h"
 #include "toolkit/handles.h"
-#include "toolkit/string_list.h"
-#include "toolkit/toolkit_error.h"
 #include "toolkit/utf_text.h"
 
 namespace {
@@ -57,30 +59,6 @@ constexpr int kShortcutFolders[] = {kCsidlPrograms, kCsidlCommonPrograms, kCsidl
 std::wstring WithBackslashes(std::wstring path) {
   std::replace(path.begin(), path.end(), L'/', L'\\');
   return path;
-}
-
-// True for a name Windows opens as a device in any folder, with or without an extension.
-bool IsDeviceName(std::wstring_view part) {
-  std::wstring base(part.substr(0, part.find(L'.')));
-  while (!base.empty() && base.back() == L' ') base.pop_back();
-  base = UpperCase(base);
-  for (const wchar_t* device : {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$", L"CLOCK$"}) {
-    if (base == device) return true;
-  }
-  const bool numbered = base.starts_with(L"COM") || base.starts_with(L"LPT");
-  return numbered && base.size() == 4 &&
-         std::wstring_view(L"123456789\u00B9\u00B2\u00B3").find(base[3]) != std::wstring_view::npos;
-}
-
-// True for a part of a path that names exactly itself: not empty, not ending in a dot or a space
-// (Windows drops those, so ".", ".." and "name." name something else), without wildcards, a
-// colon (a drive or a data stream) or other characters Windows refuses, and no device.
-bool IsPlainName(std::wstring_view part) {
-  if (part.empty() || part.back() == L'.' || part.back() == L' ') return false;
-  for (const wchar_t ch : part) {
-    if (ch < 0x20 || std::wstring_view(L"<>:\"|?*").find(ch) != std::wstring_view::npos) return false;
-  }
-  return !IsDeviceName(part);
 }
 
 // The length of the part of a full path naming its drive, "C:\", or network share,
@@ -127,10 +105,11 @@ std::wstring FullFolder(std::wstring path) {
   return IsPlainFullPath(path, TUninstallTarget::kFolder) ? path : std::wstring();
 }
 
-// True when `path` lies inside `folder` (ending in a backslash), ignoring case: the folder's
-// name ends at a separator, so "C:\CorvelleX\a" is not inside "C:\Corvelle\".
+// True when `path` lies inside `folder`, ignoring case. Only a folder, ending in a backslash, holds
+// anything: its name then ends at a separator, so "C:\CorvelleX\a" is not inside
+// "C:\Corvelle\", and a file "C:\Corvelle\Pro" holds nothing, not even "C:\Corvelle\Prog\".
 bool IsInside(std::wstring_view path, std::wstring_view folder) {
-  return !folder.empty() && path.size() > folder.size() && IsPathPrefix(path, folder);
+  return !folder.empty() && folder.back() == L'\\' && path.size() > folder.size() && IsPathPrefix(path, folder);
 }
 
 std::size_t Depth(const std::wstring& folder) { return std::count(folder.begin(), folder.end(), L'\\'); }
@@ -151,12 +130,14 @@ struct TInstallationFolders {
   std::wstring DataRoot;                // empty when not a full path
   std::vector<std::wstring> Shortcuts;  // those the shell names
   std::vector<std::wstring> Shell;      // the shell's own folders, never removed
+  std::wstring ShortcutName;            // the one file of the shortcut folders that is the installation's
 };
 
 TInstallationFolders InstallationFolders(const std::wstring& destination) {
   TInstallationFolders folders;
   folders.Destination = FullFolder(destination);
   folders.DataRoot = FullFolder(DataFolderPath(kDataRoot));
+  folders.ShortcutName = Utf8ToWide(ShortcutName());
   for (const int csidl : kShortcutFolders) {
     std::wstring folder = FullFolder(GetSpecialFolder(csidl));
     if (!folder.empty()) folders.Shortcuts.push_back(std::move(folder));
@@ -168,14 +149,18 @@ TInstallationFolders InstallationFolders(const std::wstring& destination) {
   return folders;
 }
 
+// A file inside the destination or the data root, or the installation's shortcut itself in a
+// shortcut folder: the user's other shortcuts there are none of the installation's business.
 bool IsTrustedFile(const std::wstring& path, const TInstallationFolders& folders) {
   if (!IsPlainFullPath(path, TUninstallTarget::kFile)) return false;
   if (IsInside(path, folders.Destination) || IsInside(path, folders.DataRoot)) return true;
-  return std::ranges::any_of(folders.Shortcuts, [&](const std::wstring& folder) { return IsInside(path, folder); });
+  const std::wstring folder = FolderPart(path);
+  return SameText(path.substr(folder.size()), folders.ShortcutName) &&
+         std::ranges::any_of(folders.Shortcuts, [&](const std::wstring& shortcuts) { return SameText(folder, shortcuts); });
 }
 
-// A folder inside one the installation uses, the destination or the data root themselves, or a
-// level above the destination that the installation made on its way there ("C:\Outils\" of
+// A folder inside the destination or the data root, those two themselves, or a level above the
+// destination that the installation made on its way there ("C:\Outils\" of
 // "C:\Outils\Corvelle\"): never a drive, a share or a folder of the shell.
 bool IsTrustedFolder(const std::wstring& folder, const TInstallationFolders& folders) {
   if (!IsPlainFullPath(folder, TUninstallTarget::kFolder) || RootLength(folder) == folder.size()) return false;
@@ -183,19 +168,52 @@ bool IsTrustedFolder(const std::wstring& folder, const TInstallationFolders& fol
     return false;
   }
   if (SameText(folder, folders.Destination) || SameText(folder, folders.DataRoot)) return true;
-  return IsInside(folders.Destination, folder) || IsTrustedFile(ExcludeBackslash(folder), folders);
+  return IsInside(folders.Destination, folder) || IsInside(folder, folders.Destination) ||
+         IsInside(folder, folders.DataRoot);
 }
 
 // ---- Reading the logs ----
 
-// Reads a log into `lines`; the Windows code when it cannot be read, nothing when it was.
-std::optional<std::uint32_t> ReadLogLines(const std::wstring& path, TStringList& lines) {
-  try {
-    lines.LoadFromFile(path);
-  } catch (const ETextFileError& error) {
-    return error.WindowsError();
+// Reads a whole log into `bytes`; the Windows code when it cannot be read, ERROR_FILE_TOO_LARGE
+// for one larger than kLargestLog, nothing when it was read.
+std::optional<std::uint32_t> ReadLog(const std::wstring& path, std::string& bytes) {
+  const TFileHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return GetLastError();
+  LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(file.Get(), &size)) return GetLastError();
+  if (size.QuadPart < 0 || static_cast<std::uint64_t>(size.QuadPart) > kLargestLog) return ERROR_FILE_TOO_LARGE;
+  // One byte more than the size: a log that grows meanwhile is noticed, not cut short.
+  bytes.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+  std::size_t done = 0;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
+      return GetLastError();
+    }
+    if (got == 0) break;
+    done += got;
+    if (done == bytes.size()) return ERROR_FILE_TOO_LARGE;
   }
+  bytes.resize(done);
   return std::nullopt;
+}
+
+// Calls `line` with every line of a log that is not empty, in order. A line ends at CR LF, a
+// lone CR or a lone LF. Unlike the setup's reading, a NUL byte does not end the text: it spoils
+// its own line, which is then reported, and every later line is still read.
+template <typename TLineHandler>
+void ForEachLogLine(std::string_view bytes, TLineHandler line) {
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+      line(bytes);
+      return;
+    }
+    if (end > 0) line(bytes.substr(0, end));
+    const bool crLf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+    bytes.remove_prefix(end + (crLf ? 2 : 1));
+  }
 }
 
 // The value of a hexadecimal digit, either case; -1 for any other character.
@@ -208,7 +226,7 @@ int HexDigit(char ch) {
 
 // The stamp of a stamp line: "*" and the 8 bytes of a date-time value in memory order, as 16
 // hexadecimal digits. Nothing when the line is damaged or the value is no date.
-std::optional<TDateTime> StampOf(const std::string& line) {
+std::optional<TDateTime> StampOf(std::string_view line) {
   if (line.size() != kStampLineLength) return std::nullopt;
   char bytes[sizeof(TDateTime)];
   for (std::size_t i = 0; i < sizeof bytes; ++i) {
@@ -230,20 +248,38 @@ struct TListedFile {
   std::optional<TDateTime> Stamp;  // nothing when no readable stamp line stands above it
 };
 
+// What tells two listings of Update.log apart: the path they spell, ignoring case; a line that
+// spells no path (damaged bytes, a NUL) by its bytes, which the decoder would cut short.
+std::wstring ListingKey(const std::string& path) {
+  if (const std::optional<std::wstring> decoded = DecodePath(path)) return UpperCase(*decoded);
+  std::wstring bytes(1, L'\0');  // no path begins with it
+  for (const char ch : path) bytes += static_cast<wchar_t>(static_cast<unsigned char>(ch));
+  return bytes;
+}
+
 // The files of Update.log, each under the stamp line above it. A file listed twice counts
-// under its later listing, the one of the installation that wrote it last.
-std::vector<TListedFile> ListedFiles(const TStringList& log) {
-  std::vector<TListedFile> files;
+// under its later listing, the one of the installation that wrote it last; the listings are
+// told apart by the text they spell, ignoring case.
+std::vector<TListedFile> ListedFiles(std::string_view log) {
+  std::vector<std::optional<TListedFile>> listings;
+  std::unordered_map<std::wstring, std::size_t> latest;  // each spelling's last listing
   std::optional<TDateTime> stamp;
-  for (const std::string& line : log.Lines()) {
-    if (line.empty()) continue;
+  ForEachLogLine(log, [&](std::string_view line) {
     if (line.front() == kStampMark) {
       stamp = StampOf(line);
-      continue;
+      return;
     }
-    std::string path = line.substr(0, line.find('\t'));
-    std::erase_if(files, [&](const TListedFile& file) { return CompareLogLines(file.Line, path) == 0; });
-    files.push_back({std::move(path), stamp});
+    std::string path(line.substr(0, line.find('\t')));
+    const auto [found, added] = latest.try_emplace(ListingKey(path), listings.size());
+    if (!added) {
+      listings[found->second].reset();
+      found->second = listings.size();
+    }
+    listings.push_back(TListedFile{std::move(path), stamp});
+  });
+  std::vector<TListedFile> files;
+  for (std::optional<TListedFile>& listing : listings) {
+    if (listing) files.push_back(std::move(*listing));
   }
   return files;
 }
@@ -285,6 +321,8 @@ struct TPlanning {
   std::wstring CallerFile;                     // left to the caller; empty for none
   std::vector<std::wstring> FolderCandidates;  // trusted folders, in any order, repeats allowed
   std::vector<TUninstallItem> SkippedFolders;  // "Made Dir: " lines naming other folders
+  std::unordered_set<std::wstring> Files;      // the files planned, upper case, so each comes once
+  std::size_t ListedSkips = 0;                 // skipped lines planned as items so far
 };
 
 // With another installation registered, what lies outside this destination is shared with it;
@@ -295,45 +333,63 @@ bool IsSharedWithOther(const TPlanning& planning, const std::wstring& path) {
   return !SameText(path, destination) && !IsInside(path, destination) && !IsInside(destination, path);
 }
 
-// A log line that names nothing the installation may remove, kept as it spells it for the report.
-TUninstallItem SkippedLine(TUninstallTarget target, std::string_view text) {
-  return {target, TUninstallAction::kSkip, Utf8ToWide(text)};
+// How much of a skipped line the report repeats.
+constexpr std::size_t kLongestSpelling = 300;
+
+// A log line that names nothing the installation may remove, kept as it spells it for the report:
+// a control character (a NUL among them) shows as "?", and a very long line is cut short. Past
+// kListedSkips such lines are only counted.
+void AddSkippedLine(TPlanning& planning, std::vector<TUninstallItem>& items, TUninstallTarget target,
+                    std::string_view text) {
+  if (planning.ListedSkips == kListedSkips) {
+    ++planning.Plan.UnlistedSkips;
+    return;
+  }
+  ++planning.ListedSkips;
+  std::size_t length = std::min(text.size(), kLongestSpelling);
+  // Cut before a character, not inside one.
+  while (length < text.size() && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  std::string shown(text.substr(0, length));
+  std::replace_if(shown.begin(), shown.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }, '?');
+  if (shown.size() < text.size()) shown += "\u2026";
+  items.push_back({target, TUninstallAction::kSkip, Utf8ToWide(shown)});
 }
 
 // Adds a file once; Install.log waits for its own step, and the caller's file stays.
 void AddFile(TPlanning& planning, const std::wstring& path, TUninstallAction action) {
-  if (SameText(path, planning.InstallLog)) return;
-  for (const TUninstallItem& item : planning.Plan.Items) {
-    if (item.Target == TUninstallTarget::kFile && SameText(item.Path, path)) return;
-  }
+  if (SameText(path, planning.InstallLog) || !planning.Files.insert(UpperCase(path)).second) return;
   if (!planning.CallerFile.empty() && SameText(path, planning.CallerFile)) action = TUninstallAction::kLeaveToCaller;
   planning.Plan.Items.push_back({TUninstallTarget::kFile, action, path});
 }
 
 // Step 1, and the folders of step 4: the lines of Install.log. Lines of any other kind name
 // nothing to remove.
-void PlanInstallLog(TPlanning& planning, const TStringList& log) {
-  for (const std::string& line : log.Lines()) {
+void PlanInstallLog(TPlanning& planning, std::string_view log) {
+  ForEachLogLine(log, [&](std::string_view line) {
     const bool fileLine = line.starts_with(kFileCopyMark);
-    if (!fileLine && !line.starts_with(kMadeDirMark)) continue;
-    const std::string_view text = std::string_view(line).substr(fileLine ? kFileCopyMark.size() : kMadeDirMark.size());
+    if (!fileLine && !line.starts_with(kMadeDirMark)) {
+      // The setup writes no other line: this one is damaged, or was put there by someone else.
+      AddSkippedLine(planning, planning.Plan.Items, TUninstallTarget::kFile, line);
+      return;
+    }
+    const std::string_view text = line.substr(fileLine ? kFileCopyMark.size() : kMadeDirMark.size());
     std::optional<std::wstring> path = DecodePath(text);
     if (fileLine) {
       if (path && IsTrustedFile(*path, planning.Folders)) {
         AddFile(planning, *path,
                 IsSharedWithOther(planning, *path) ? TUninstallAction::kKeepForOther : TUninstallAction::kRemove);
       } else {
-        planning.Plan.Items.push_back(SkippedLine(TUninstallTarget::kFile, text));
+        AddSkippedLine(planning, planning.Plan.Items, TUninstallTarget::kFile, text);
       }
     } else {
       if (path) IncludeBackslash(*path);
       if (path && IsTrustedFolder(*path, planning.Folders)) {
         if (!IsSharedWithOther(planning, *path)) planning.FolderCandidates.push_back(*path);
       } else {
-        planning.SkippedFolders.push_back(SkippedLine(TUninstallTarget::kFolder, text));
+        AddSkippedLine(planning, planning.SkippedFolders, TUninstallTarget::kFolder, text);
       }
     }
-  }
+  });
 }
 
 // Step 2: the public files of Update.log, inside the data root and under a readable stamp, and
@@ -343,15 +399,16 @@ void PlanPublicFiles(TPlanning& planning) {
   const std::wstring& root = planning.Folders.DataRoot;
   const std::wstring path = CombinePath(root, kUpdateLogName);
   if (!FileExists(path)) return;
-  TStringList log;
-  if (const std::optional<std::uint32_t> error = ReadLogLines(path, log)) {
+  std::string log;
+  if (const std::optional<std::uint32_t> error = ReadLog(path, log)) {
+    planning.Files.insert(UpperCase(path));  // it stays: step 3 must not plan it again
     planning.Plan.Items.push_back({TUninstallTarget::kFile, TUninstallAction::kKeepUnread, path, nullptr, *error});
     return;
   }
   for (const TListedFile& listed : ListedFiles(log)) {
     const std::optional<std::wstring> file = DecodePath(listed.Line);
     if (!file || !listed.Stamp || !IsPlainFullPath(*file, TUninstallTarget::kFile) || !IsInside(*file, root)) {
-      planning.Plan.Items.push_back(SkippedLine(TUninstallTarget::kFile, listed.Line));
+      AddSkippedLine(planning, planning.Plan.Items, TUninstallTarget::kFile, listed.Line);
       continue;
     }
     AddFile(planning, *file, PublicFileAction(*file, *listed.Stamp));
@@ -376,10 +433,9 @@ void PlanDataFiles(TPlanning& planning) {
 // The folders once each, deepest first: a folder can only go after everything inside it.
 std::vector<std::wstring> DeepestFirst(const std::vector<std::wstring>& folders) {
   std::vector<std::wstring> unique;
+  std::unordered_set<std::wstring> seen;
   for (const std::wstring& folder : folders) {
-    if (std::ranges::none_of(unique, [&](const std::wstring& seen) { return SameText(seen, folder); })) {
-      unique.push_back(folder);
-    }
+    if (seen.insert(UpperCase(folder)).second) unique.push_back(folder);
   }
   std::ranges::stable_sort(unique, [](const std::wstring& a, const std::wstring& b) { return Depth(a) > Depth(b); });
   return unique;
@@ -562,10 +618,10 @@ TUninstallPlan BuildUninstallPlan(const TUninstallInputs& inputs) {
   }
 
   // 3. Without the installation's own record, only the registry entries go; no file is guessed at.
-  TStringList installLog;
+  std::string installLog;
   planning.InstallLog = CombinePath(destination, kInstallLogName);
   const std::optional<std::uint32_t> error = destination.empty() ? std::optional<std::uint32_t>(ERROR_BAD_PATHNAME)
-                                                                 : ReadLogLines(planning.InstallLog, installLog);
+                                                                 : ReadLog(planning.InstallLog, installLog);
   if (error) {
     plan.Scope = TUninstallScope::kRegistryOnly;
     plan.InstallLogError = *error;
@@ -593,8 +649,10 @@ std::vector<TUninstallRecord> TUninstallResult::Skipped() const {
   return RecordsWith(Records, TRemovalOutcome::kSkipped);
 }
 
+std::size_t TUninstallResult::SkippedLines() const { return Skipped().size() + UnlistedSkips; }
+
 bool TUninstallResult::EverythingRemoved() const {
-  return Scope != TUninstallScope::kPortableCopy && Failed().empty() && Skipped().empty();
+  return Scope != TUninstallScope::kPortableCopy && Failed().empty() && SkippedLines() == 0;
 }
 
 TUninstallResult RunUninstallPlan(const TUninstallPlan& plan) {
@@ -602,6 +660,7 @@ TUninstallResult RunUninstallPlan(const TUninstallPlan& plan) {
   result.Scope = plan.Scope;
   result.InstallLogError = plan.InstallLogError;
   result.OtherInstallation = plan.OtherInstallation;
+  result.UnlistedSkips = plan.UnlistedSkips;
   for (const TUninstallItem& item : plan.Items) {
     TRemoval removal = Carry(item);
     // A folder left to the caller that holds the user's documents as well will stay: said now,

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,7 +59,18 @@ struct TUninstallPlan {
   // The program folder of another installation that the uninstall entry names (a later
   // installation into another folder); empty when the entry names this one or there is none.
   std::wstring OtherInstallation;
+  // Log lines skipped beyond the first kListedSkips, which are items of their own: only counted,
+  // so that a log of junk cannot make the plan grow with it.
+  std::size_t UnlistedSkips = 0;
 };
+
+// How many skipped log lines a plan lists one by one; the rest are counted.
+inline constexpr std::size_t kListedSkips = 1000;
+
+// The largest log the uninstaller reads, far beyond any installation's (about a hundred lines
+// of a hundred bytes): a larger one is refused as unreadable (ERROR_FILE_TOO_LARGE) rather than
+// read into memory.
+inline constexpr std::size_t kLargestLog = 1024 * 1024;
 
 // True when `destination` holds Corvelle.ini, the mark of a portable copy: such a copy was never
 // installed, and nothing of it is removed.
@@ -78,12 +90,15 @@ bool IsPortableCopy(const std::wstring& destination);
 //     the product's key above it when nothing else is left in it;
 //  6. Install.log itself;
 //  7. the folders that held Install.log, deepest first, when empty.
-// A path from a log is trusted only inside the destination, the data root or the Start-menu
-// programs and desktop folders of the current user and of all users, compared ignoring case and
-// ending at a separator; a folder may also be a level above the destination that the
-// installation made, but never a drive or a folder of the shell. A line naming anything else (a
-// relative path, "..", a device, another folder) is planned as kSkip. Files are judged at
-// planning time: their dates are read now, nothing is written.
+// A path from a log is trusted only inside the destination or the data root, compared ignoring
+// case a whole folder name at a time; in the Start-menu programs and desktop folders of the
+// current user and of all users only the installation's shortcut (ShortcutName) is. A folder
+// may also be a level above the destination that a "Made Dir: " line names, removed only when
+// empty, but never a drive or a folder of the shell. A line naming anything else (a relative
+// path, "..", a device, another folder, another file beside the shortcuts) and a line of no
+// kind the setup writes are planned as kSkip. The logs are read whole, up to kLargestLog; a NUL
+// byte or a damaged line spoils only itself. Planning takes time in proportion to the lines.
+// Files are judged at planning time: their dates are read now, nothing is written.
 // When the uninstall entry names another folder, a later installation there has taken over what
 // both share (the shortcuts, the public files and data files, the registry entries): only what
 // lies inside this destination is removed, the rest is planned as kKeepForOther.
@@ -111,12 +126,15 @@ struct TUninstallResult {
   TUninstallScope Scope = TUninstallScope::kInstallation;
   std::uint32_t InstallLogError = 0;      // as in the plan
   std::wstring OtherInstallation;         // as in the plan
+  std::size_t UnlistedSkips = 0;          // as in the plan
   std::vector<TUninstallRecord> Records;  // one per item of the plan, in its order
 
   // The items Windows refused to remove, each with its code.
   std::vector<TUninstallRecord> Failed() const;
   // The log lines that named something outside the installation's folders.
   std::vector<TUninstallRecord> Skipped() const;
+  // How many log lines were skipped: those listed in Skipped() and the unlisted ones.
+  std::size_t SkippedLines() const;
   // True when the plan removed everything it meant to: nothing failed and no line was skipped.
   // The user's edited files, folders holding the user's documents and the caller's file stay
   // without counting against it. False for a portable copy, of which nothing was removed.

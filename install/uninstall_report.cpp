@@ -77,6 +77,8 @@ std::vector<std::string> NotRemovedLines(const TUninstallResult& result, std::si
       lines.push_back(ItemName(record.Item) + " (" + WindowsErrorText(record.Error) + ")");
     }
   }
+  // Skipped lines past those the plan lists are only counted; they add to the rest.
+  count += result.UnlistedSkips;
   if (count > limit) {
     lines.push_back(FormatText(UninstallMoreItemsFmt[CurrentLanguage], {std::to_string(count - limit)}));
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "system/destination_folders.h"
+#include "toolkit/file_names.h"
 #include "toolkit/utf_text.h"
 
 std::wstring PublicFolder;
@@ -49,30 +50,16 @@ double LittleEndianDouble(const std::uint8_t* bytes) {
   return value;
 }
 
-// Whether Windows opens a file of that name as a device in any folder: CON, PRN, AUX, NUL,
-// COM1 to COM9 and LPT1 to LPT9, in any case, alone or followed by spaces or an extension.
-bool IsDeviceName(std::wstring_view part) {
-  std::wstring base(part.substr(0, part.find(L'.')));
-  while (!base.empty() && base.back() == L' ') base.pop_back();
-  for (wchar_t& ch : base) {
-    if (ch >= L'a' && ch <= L'z') ch = static_cast<wchar_t>(ch - L'a' + L'A');
-  }
-  if (base == L"CON" || base == L"PRN" || base == L"AUX" || base == L"NUL") return true;
-  return base.size() == 4 && (base.starts_with(L"COM") || base.starts_with(L"LPT")) && base[3] >= L'1' &&
-         base[3] <= L'9';
-}
-
 // Whether a file of that name, read as a path below the folder it is installed into, stays
-// inside that folder. Windows would take a colon as a drive or a file stream, a slash as a
-// separator, a part of dots and spaces (".", "..", ".. ") as the folder or a parent once it
-// drops trailing dots and spaces, an empty part (a leading or doubled backslash) as the root or
-// the folder itself, and a device name as the device.
+// inside that folder and is the file it spells: every part between backslashes a plain name.
+// Windows would take a colon as a drive or a file stream, a slash as a separator, a part of
+// dots as the folder or a parent, an empty part (a leading or doubled backslash) as the root or
+// the folder itself, a device name as the device, and would end the path at a U+0000 (which an
+// over-long UTF-8 sequence decodes to).
 bool StaysInsideFolder(std::wstring_view name) {
-  if (name.find_first_of(L":/") != std::wstring_view::npos) return false;
   for (std::size_t start = 0;;) {
     const std::size_t end = name.find(L'\\', start);
-    const std::wstring_view part = name.substr(start, end == std::wstring_view::npos ? end : end - start);
-    if (part.find_first_not_of(L". ") == std::wstring_view::npos || IsDeviceName(part)) return false;
+    if (!IsPlainName(name.substr(start, end == std::wstring_view::npos ? end : end - start))) return false;
     if (end == std::wstring_view::npos) return true;
     start = end + 1;
   }

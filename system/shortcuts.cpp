@@ -34,6 +34,8 @@ constexpr std::size_t kDesktopPass = 1;
 
 }  // namespace
 
+std::string ShortcutName() { return std::string(ProductName[CurrentLanguage]) + kShortcutExtension; }
+
 // When the shell cannot make a link object, or the object cannot be saved to a file, no
 // shortcut can exist: nothing is made, nothing is reported (a "File Copy: " line for a missing
 // file would send the uninstaller after it) and nothing is shown, like every other shortcut
@@ -61,7 +63,7 @@ void CreateShortcut(const std::wstring& linkPath, const std::wstring& target, co
 // When neither scope's folder is known for a pass, that pass makes no shortcut: the only place
 // left would be the current directory, where nobody looks for one.
 void CreateShortcuts(const std::wstring& destination, const TShortcutChoice& choice, const TMadeCallback& made) {
-  const std::string linkName = std::string(ProductName[CurrentLanguage]) + kShortcutExtension;
+  const std::string linkName = ShortcutName();
   const std::wstring target = CombinePath(destination, kWordProcessorExe);
   const std::wstring description = Utf8ToWide(ProductDescription[CurrentLanguage]);
 

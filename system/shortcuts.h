@@ -11,6 +11,9 @@ struct TShortcutChoice {
   bool Desktop = false;   // a desktop shortcut besides the Start-menu one
 };
 
+// The file name of the shortcuts an installation makes: the product's name and ".lnk".
+std::string ShortcutName();
+
 // Writes one shell link at `linkPath`, its folder created, and tells `made` of each folder it
 // created and of the link.
 void CreateShortcut(const std::wstring& linkPath, const std::wstring& target, const std::wstring& workingFolder,

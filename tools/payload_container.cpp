@@ -6,6 +6,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "toolkit/file_names.h"
+#include "toolkit/utf_text.h"
+
 namespace {
 
 void AppendLittleEndian(std::string& out, std::uint64_t value, int bytes) {
@@ -43,19 +46,6 @@ std::string Utf8Problem(std::string_view text) {
   return {};
 }
 
-// Whether Windows opens a file of that name as a device in any folder: CON, PRN, AUX, NUL,
-// COM1 to COM9 and LPT1 to LPT9, in any case, alone or followed by spaces or an extension.
-bool IsDeviceName(std::string_view part) {
-  std::string base(part.substr(0, part.find('.')));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& ch : base) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' &&
-         base[3] <= '9';
-}
-
 // Why the setup could not install a record of that name inside the folder it goes to, or an
 // empty string: text the setup would read as another name, or a path that leaves the folder,
 // which the setup also refuses at run time as a damaged payload.
@@ -70,7 +60,13 @@ std::string RecordNameProblem(std::string_view name) {
     if (part.find_first_not_of(". ") == std::string_view::npos) {
       return "has the part \"" + std::string(part) + "\", which Windows reads as this folder or a parent";
     }
-    if (IsDeviceName(part)) return "has the part \"" + std::string(part) + "\", which Windows opens as a device";
+    const std::wstring wide = Utf8ToWide(part);
+    if (IsDeviceName(wide)) return "has the part \"" + std::string(part) + "\", which Windows opens as a device";
+    if (!IsPlainName(wide)) {
+      return "has the part \"" + std::string(part) +
+             "\", which is not a plain name: it ends in a dot or a blank, or holds a control character or one "
+             "of < > \" | ? *";
+    }
     if (end == std::string_view::npos) return {};
     start = end + 1;
   }

@@ -53,7 +53,7 @@ std::string ExitReason(const TUninstallResult& result) {
   }
   if (result.Scope == TUninstallScope::kPortableCopy) return "a portable copy: nothing removed";
   const std::size_t failed = result.Failed().size();
-  const std::size_t skipped = result.Skipped().size();
+  const std::size_t skipped = result.SkippedLines();
   if (failed == 0 && skipped == 0) return "everything the installation wrote was removed" + other;
   return std::to_string(failed) + " item(s) could not be removed, " + std::to_string(skipped) +
          " log line(s) outside the installation's folders skipped" + other;
@@ -71,6 +71,9 @@ std::int32_t Remove(const TUninstallSwitches& switches, const std::wstring& prog
   for (const TUninstallRecord& record : result.Records) {
     DiagnosticLine(UninstallRecordLine(record));
     if (record.Outcome == TRemovalOutcome::kLeftToCaller) leftToCaller.push_back(record.Item.Path);
+  }
+  if (result.UnlistedSkips != 0) {
+    DiagnosticLine("Skipped, not listed: " + std::to_string(result.UnlistedSkips) + " more log line(s)");
   }
   const std::int32_t exitCode = UninstallExitCode(result);
   Tell(switches, UninstallMessage(result, destination), exitCode == kUninstallFinished ? mkInformation : mkError);

@@ -49,6 +49,13 @@ TEST(UninstallReportTest, OnlyACompleteRemovalOfAnInstallationEndsWithZero) {
        2},
       {"a log line outside the installation's folders",
        Result(TUninstallScope::kInstallation, {Record(TRemovalOutcome::kSkipped, L"C:\\Windows\\win.ini")}), 2},
+      {"skipped log lines past those listed, only counted",
+       [] {
+         TUninstallResult result = Result(TUninstallScope::kInstallation, {Record(TRemovalOutcome::kRemoved, kProgram)});
+         result.UnlistedSkips = 1;
+         return result;
+       }(),
+       2},
       {"no Install.log: the registry entries only", Result(TUninstallScope::kRegistryOnly, {}), 2},
       {"a portable copy", Result(TUninstallScope::kPortableCopy, {}), 2},
   };
@@ -83,6 +90,10 @@ TEST(UninstallReportTest, TheUserIsToldWhatStaysAndALongListIsCut) {
   EXPECT_EQ(lines[0], FormatText(UninstallSkippedLineFmt[CurrentLanguage], {"D:\\ailleurs.txt"}));
   EXPECT_TRUE(lines[1].starts_with("C:\\Corvelle\\f0 (error 5")) << lines[1];
   EXPECT_EQ(lines[12], FormatText(UninstallMoreItemsFmt[CurrentLanguage], {"3"}));
+  // Skipped lines the plan only counted add to the rest.
+  TUninstallResult counted = result;
+  counted.UnlistedSkips = 500;
+  EXPECT_EQ(NotRemovedLines(counted, 12).back(), FormatText(UninstallMoreItemsFmt[CurrentLanguage], {"503"}));
 
   const std::string message = UninstallMessage(result, L"C:\\Corvelle");
   EXPECT_TRUE(message.starts_with(FormatText(UninstallIncompleteFmt[CurrentLanguage], {""}))) << message;

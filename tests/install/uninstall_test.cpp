@@ -17,11 +17,13 @@
 #include "install/install_plan.h"
 #include "install/installation.h"
 #include "install/stamp_files.h"
+#include "install/uninstall_report.h"
 #include "install/update_log.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "system/settings.h"
 #include "system/shortcuts.h"
+#include "tests/support/file_name_cases.h"
 #include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
@@ -366,6 +368,14 @@ TEST_F(UninstallTest, LinesOutsideTheInstallationAreReportedAndLeftAlone) {
   MakeFile(dest + L"notes.txt", "victime");
   MakeFile(dest + L"Licence.txt", "victime");
   CreateDirectoryW((folder_ + L"Vide").c_str(), nullptr);
+  // Beside the installation's shortcuts: the user's own.
+  const std::wstring programs = GetSpecialFolder(kCsidlCommonPrograms) + L"\\";
+  const std::wstring otherShortcut = programs + L"Autre programme.lnk";
+  const std::wstring desktopNote = GetSpecialFolder(kCsidlDesktopDirectory) + L"\\notes.txt";
+  const std::wstring accessories = programs + L"Accessoires\\";
+  MakeFile(otherShortcut, "raccourci");
+  MakeFile(desktopNote, "note");
+  CreateDirectoryW(accessories.c_str(), nullptr);
   // Empty on a fresh machine, and inside a folder the installation uses.
   wchar_t startUpFolder[MAX_PATH] = {};
   ASSERT_EQ(
@@ -407,6 +417,11 @@ TEST_F(UninstallTest, LinesOutsideTheInstallationAreReportedAndLeftAlone) {
       {"a folder of the shell inside the Start menu's", madeDir, WideToUtf8(startUp), startUp},
       {"an empty folder elsewhere", madeDir, folderUtf8 + "Vide\\", folder_ + L"Vide"},
       {"an empty folder through \"..\"", madeDir, destUtf8 + "..\\..\\Vide\\", folder_ + L"Vide"},
+      {"another program's shortcut in the Start menu", fileCopy, WideToUtf8(otherShortcut), otherShortcut},
+      {"a file on the desktop", fileCopy, WideToUtf8(desktopNote), desktopNote},
+      {"the installation's shortcut's name in a folder of the Start menu", fileCopy,
+       WideToUtf8(accessories) + ShortcutName(), L""},
+      {"an empty folder of the Start menu", madeDir, WideToUtf8(accessories), accessories},
       {"Update.log: a file of the system", updateLog, WideToUtf8(systemIni), systemIni},
       {"Update.log: out of the data root through \"..\"", updateLog,
        WideToUtf8(public_) + "..\\..\\..\\" + folderOnDrive.substr(1) + "victime.txt", victim},
@@ -443,6 +458,129 @@ TEST_F(UninstallTest, LinesOutsideTheInstallationAreReportedAndLeftAlone) {
   EXPECT_FALSE(Exists(dest + L"cwp.exe"));
   EXPECT_FALSE(Exists(dest + L"Install.log"));
   EXPECT_FALSE(Exists(dataRoot_ + L"Update.log"));
+  DeleteFileW(otherShortcut.c_str());
+  DeleteFileW(desktopNote.c_str());
+  RemoveDirectoryW(accessories.c_str());
+}
+
+// The uninstaller refuses exactly the names the packer and the setup refuse: what one installs,
+// the other removes.
+TEST_F(UninstallTest, JudgesFileNamesAsThePackerAndTheSetupDo) {
+  TLines lines;
+  std::size_t refused = 0;
+  for (const TFileNameCase& c : kFileNameCases) {
+    lines.push_back("File Copy: " + WideToUtf8(dest_) + c.Name);
+    refused += c.Plain ? 0 : 1;
+  }
+  MakeFile(dest_ + L"Install.log", JoinTextLines(lines));
+
+  const TUninstallPlan plan = BuildUninstallPlan({destination_, {}});
+
+  for (const TFileNameCase& c : kFileNameCases) {
+    const bool planned = std::ranges::any_of(plan.Items, [&](const TUninstallItem& item) {
+      return item.Action == TUninstallAction::kRemove && item.Path == dest_ + Utf8ToWide(c.Name);
+    });
+    EXPECT_EQ(planned, c.Plain) << c.Label;
+  }
+  const auto skipped = std::ranges::count(plan.Items, TUninstallAction::kSkip, &TUninstallItem::Action);
+  EXPECT_EQ(static_cast<std::size_t>(skipped), refused) << DescribeItems(plan.Items);
+}
+
+// A path that is the beginning of the destination's is not inside it: "...\\Corvelle\\Pro" is no
+// part of "...\\Corvelle\\Prog\\", so with another installation registered it is that one's, file
+// or folder, and stays.
+TEST_F(UninstallTest, APathThatBeginsTheDestinationsIsNotInsideIt) {
+  const std::wstring dest = dataRoot_ + L"Prog\\";
+  const std::wstring file = dataRoot_ + L"Pro";
+  const std::wstring folder = dataRoot_ + L"Pr\\";
+  MakeFile(dest + L"cwp.exe", "word processor");
+  MakeFile(file, "the other installation's");
+  CreateDirectoryW(folder.c_str(), nullptr);
+  MakeFile(dest + L"Install.log", JoinTextLines({"File Copy: " + WideToUtf8(dest) + "cwp.exe",
+                                                 "File Copy: " + WideToUtf8(file), "Made Dir: " + WideToUtf8(folder)}));
+  SaveSettings(folder_ + L"Autre\\Corvelle", {}, TInstallKind::kNormal);
+
+  const TUninstallResult result = RunUninstallPlan(BuildUninstallPlan({dest, {}}));
+
+  EXPECT_EQ(OutcomeOf(result, file), TRemovalOutcome::kKeptForOther) << Describe(result.Records);
+  EXPECT_EQ(Content(file), "the other installation's");
+  EXPECT_TRUE(Exists(folder));
+  EXPECT_FALSE(Exists(dest + L"cwp.exe"));
+}
+
+// Logs damaged or made to hurt: each is planned with a plan that does not grow with the junk,
+// removes nothing outside the installation, and reports what it skipped. A log far larger than
+// any installation's is not read at all; a NUL byte spoils only its own line.
+TEST_F(UninstallTest, HostileLogsRemoveNothingOutsideAndReportWhatTheySkip) {
+  const std::wstring victim = folder_ + L"victime.txt";
+  const std::string program = "File Copy: " + WideToUtf8(dest_) + "cwp.exe\r\n";
+  const std::string outside = "File Copy: " + WideToUtf8(victim) + "\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (const char ch : program + outside) utf16 += std::string{ch, '\0'};
+  std::string junk;
+  for (int i = 0; i < 500000; ++i) junk += "x\n";
+  const std::string stamp = StampLine(kPayloadTime) + "\r\n";
+  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  const struct {
+    const char* label;
+    std::string installLog;
+    std::uint64_t installLogSize;  // filled up with zeros to this size; 0: as written
+    std::string updateLog;         // none when empty
+    TUninstallScope scope;
+    std::uint32_t installLogError;
+    std::size_t skipped;
+    bool programGoes;
+    std::uint32_t updateLogError;  // the Windows code of reading Update.log; 0: read
+  } cases[] = {
+      {"a log of 200 MB", program + outside, 200 * kMegabyte, "", TUninstallScope::kRegistryOnly,
+       ERROR_FILE_TOO_LARGE, 0, false, 0},
+      {"a line of 10 MB", program + "File Copy: C:\\" + std::string(10 * kMegabyte, 'a') + "\r\n", 0, "",
+       TUninstallScope::kRegistryOnly, ERROR_FILE_TOO_LARGE, 0, false, 0},
+      {"a line of 900 KB", outside + "File Copy: C:\\" + std::string(900 * 1024, 'a') + "\r\n" + program, 0, "",
+       TUninstallScope::kInstallation, 0, 2, true, 0},
+      {"NUL bytes in a path and on a line of their own", outside + "File Copy: " + WideToUtf8(dest_) +
+       std::string("cwp\0.exe\r\n\0\0\0\r\n", 15) + program, 0, "", TUninstallScope::kInstallation, 0, 3, true, 0},
+      // BOM and line 1, "\0" before LF, line 2 after "\0", "\0" before LF, the final "\0".
+      {"a log in UTF-16", utf16, 0, "", TUninstallScope::kInstallation, 0, 5, false, 0},
+      {"half a million lines of junk", junk + outside + program, 0, "", TUninstallScope::kInstallation, 0, 500001,
+       true, 0},
+      {"an Update.log of 2 MB", program + outside, 0, stamp + std::string(2 * kMegabyte, 'u'),
+       TUninstallScope::kInstallation, 0, 1, true, ERROR_FILE_TOO_LARGE},
+      // The same five lines, the three of them spelling a NUL one listing.
+      {"Update.log in UTF-16", program, 0, stamp + utf16, TUninstallScope::kInstallation, 0, 3, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ClearMachine();
+    MakeFile(dest_ + L"cwp.exe", "word processor");
+    MakeFile(victim, "victime");
+    MakeFile(dest_ + L"Install.log", c.installLog);
+    if (c.installLogSize != 0) {
+      HANDLE log = CreateFileW((dest_ + L"Install.log").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+      LARGE_INTEGER size;
+      size.QuadPart = static_cast<LONGLONG>(c.installLogSize);
+      ASSERT_TRUE(SetFilePointerEx(log, size, nullptr, FILE_BEGIN) && SetEndOfFile(log));
+      CloseHandle(log);
+    }
+    if (!c.updateLog.empty()) MakeFile(dataRoot_ + L"Update.log", c.updateLog);
+
+    const TUninstallPlan plan = BuildUninstallPlan({dest_, {}});
+    const TUninstallResult result = RunUninstallPlan(plan);
+
+    EXPECT_EQ(plan.Scope, c.scope);
+    EXPECT_EQ(plan.InstallLogError, c.installLogError);
+    EXPECT_LE(plan.Items.size(), kListedSkips + 20) << "the plan grows with the junk";
+    EXPECT_EQ(result.SkippedLines(), c.skipped) << Describe(result.Skipped());
+    for (const TUninstallRecord& record : result.Skipped()) {
+      EXPECT_LE(record.Item.Path.size(), 301u) << "a skipped line is reported whole";
+      EXPECT_EQ(record.Item.Path.find(L'\0'), std::wstring::npos);
+    }
+    EXPECT_EQ(Content(victim), "victime");
+    EXPECT_EQ(Exists(dest_ + L"cwp.exe"), !c.programGoes);
+    EXPECT_EQ(UninstallExitCode(result), kUninstallIncomplete);
+    const std::vector<TUninstallRecord> failed = result.Failed();
+    EXPECT_EQ(failed.empty() ? 0u : failed[0].Error, c.updateLogError) << Describe(failed);
+  }
 }
 
 // A portable copy belongs to whoever copied it: the plan is empty and nothing goes, not even
@@ -593,7 +731,7 @@ TEST_F(UninstallTest, AFolderLeftToTheCallerWithADocumentInItIsKept) {
 // case), public files, the data files, the folders deepest first, the keys, Install.log, and
 // last the folders that held it. Nothing is removed while planning.
 TEST_F(UninstallTest, ThePlanListsRemovalsInTheirOrder) {
-  const std::wstring link = CombinePath(GetSpecialFolder(kCsidlCommonPrograms), "Corvelle.lnk");
+  const std::wstring link = startMenuLink_;
   const std::wstring upperLicence = UpperCase(dest_) + L"LICENCE.TXT";
   const std::wstring lettre = public_ + kTemplates + L"Lettre.rtf";
   const std::wstring conte = public_ + kTemplates + L"Divers\\Conte.rtf";

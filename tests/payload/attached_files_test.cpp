@@ -6,6 +6,7 @@
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "tests/payload/zlib_test_streams.h"
+#include "tests/support/file_name_cases.h"
 #include "toolkit/utf_text.h"
 #include "tools/payload_container.h"
 
@@ -159,11 +160,30 @@ TEST(ContainerWalkTest, ANameLeavingItsFolderStopsTheWalk) {
   }
 }
 
+// The setup refuses exactly the names the packer and the uninstaller refuse, inside a folder too:
+// a payload holding one is damaged as a whole.
+TEST(ContainerWalkTest, JudgesFileNamesAsThePackerAndTheUninstallerDo) {
+  for (const TFileNameCase& c : kFileNameCases) {
+    const TContainerContents contents = Walk(HandMadeRecord("Collections d'inserts\\" + c.Name));
+    EXPECT_EQ(contents.Complete, c.Plain) << c.Label;
+    EXPECT_EQ(contents.Files.size(), c.Plain ? 1u : 0u) << c.Label;
+  }
+}
+
+// An over-long UTF-8 sequence (C0 80) decodes to U+0000, where Windows would end the path: ".."
+// and the character would aim at the parent folder, and the character would cut Install.log short.
+TEST(ContainerWalkTest, ANameHoldingUPlus0000IsDamage) {
+  for (const std::string& name : {"..\xC0\x80"s, "a\xC0\x80.txt"s, "\xC0\x80"s, "a\\\xC0\x80\\b"s}) {
+    const TContainerContents contents = Walk(HandMadeRecord(name));
+    EXPECT_FALSE(contents.Complete) << name;
+    EXPECT_TRUE(contents.Files.empty()) << name;
+  }
+}
+
 TEST(ContainerWalkTest, NamesThatLookOddButStayInsideTheirFolder) {
   const std::string names[] = {
-      "a..b.txt", "..x", "x..", "Mod\xC3\xA8les de document\\Divers\\.mod\xC3\xA8le", "trailing dot.",
-      "Console.txt", "NULL", "COM10", "LPT0", "auxiliaire\\nul-ou-presque.txt",
-      "x\x01y.txt", "<>|?*\"",
+      "a..b.txt", "..x", "Mod\xC3\xA8les de document\\Divers\\.mod\xC3\xA8le",
+      "Console.txt", "NULL", "COM10", "auxiliaire\\nul-ou-presque.txt",
   };
   for (const std::string& name : names) {
     const TContainerContents contents = Walk(HandMadeRecord(name));

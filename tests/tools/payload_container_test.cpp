@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "payload/attached_files.h"
+#include "tests/support/file_name_cases.h"
 #include "tools/payload_manifest.h"
 
 namespace {
@@ -63,9 +64,18 @@ TEST(PayloadContainerTest, RefusesANameThatLeavesItsFolderOrReadsBackAsAnother) 
     EXPECT_EQ(container, "kept") << c.name;
   }
   // Names on the right side of each line.
-  for (const std::string name : {"a..b", "..x", "x.", "Console", "COM10", "nul-ou-presque.txt", "\xE2\x82\xAC"}) {
+  for (const std::string name : {"a..b", "..x", "Console", "COM10", "nul-ou-presque.txt", "\xE2\x82\xAC"}) {
     std::string container;
     EXPECT_EQ(AppendRecord(container, name, 1.0, "d"), "") << name;
+  }
+}
+
+// The packer refuses exactly the names the setup and the uninstaller refuse, inside a folder too.
+TEST(PayloadContainerTest, JudgesFileNamesAsTheSetupAndTheUninstallerDo) {
+  for (const TFileNameCase& c : kFileNameCases) {
+    std::string container;
+    const std::string message = AppendRecord(container, "Mod\xC3\xA8les de document\\" + c.Name, 1.0, "d");
+    EXPECT_EQ(message.empty(), c.Plain) << c.Label << ": " << message;
   }
 }
 
