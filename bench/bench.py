@@ -434,6 +434,38 @@ def measure_wizard(args, began):
     return wizard
 
 
+def measure_planning(args):
+    """The uninstaller's planning from an Install.log and from an Update.log of 8,000 lines each,
+    in a session of its own: {"install_log": {...}, "update_log": {...}} from the program's
+    lines, or {"problem": ...}."""
+    session = Session(args.template, os.path.join(args.work, "run"), args.tools)
+    try:
+        output = session.capture([os.path.join(args.work, "setup-1", "uninstall_planning.exe"), "8000", "5"])
+    except subprocess.TimeoutExpired:
+        return {"problem": f"did not end within {RUN_LIMIT} s"}
+    finally:
+        session.close()
+    planning = {}
+    for line in output.splitlines():
+        kind, *fields = line.split()
+        planning[kind] = dict(field.split("=") for field in fields)
+    if set(planning) != {"install_log", "update_log"}:
+        return {"problem": "unexpected output: " + output.strip()[:200]}
+    return planning
+
+
+def planning_table(planning):
+    """The lines of the uninstaller's planning times."""
+    out = ["Uninstaller: planning from long logs (median of 5 plans, not a test's limit)"]
+    if "problem" in planning:
+        return out + ["  not measured: " + planning["problem"]]
+    for kind, label in (("install_log", "Install.log"), ("update_log", "Update.log")):
+        p = planning[kind]
+        out.append(f"  {label}: {p['lines']} lines, {int(p['bytes']) / 1024:.0f} KB, {p['items']} items planned: "
+                   f"{float(p['median_ms']):.0f} ms")
+    return out
+
+
 def report(first, larger, payloads, results, wizard, rounds):
     """The table's lines."""
     size, count = payload_size(payloads[1])
@@ -488,13 +520,17 @@ def main():
     results = measure_silent(first + larger, args, payloads, began)
     wizard = {} if args.no_wizard else measure_wizard(args, began)
 
+    planning = measure_planning(args)
+
     out = report(first, larger, payloads, results, wizard, args.rounds)
+    out += [""] + planning_table(planning) + [""]
     out.append(f"Measured in {time.monotonic() - began:.0f} s.")
     table = "\n".join(out)
     print(table)
     with open(os.path.join(work, "last-table.txt"), "w", encoding="utf-8") as f:
         f.write(table + "\n")
     all_runs = dict(results, **{f"{who} {mode}": runs for (who, mode), runs in wizard.items()})
+    all_runs["uninstall planning"] = planning
     with open(os.path.join(work, "last-results.json"), "w", encoding="utf-8") as f:
         json.dump(all_runs, f, indent=1)
 

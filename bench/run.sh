@@ -100,13 +100,17 @@ done
 # 3. Our setup, from the current tree, with each payload in place of the stand-in one.
 for scale in "${scales[@]}"; do
   build=$work/setup-$scale
-  if [ ! -f "$build/CMakeCache.txt" ]; then
+  if ! grep -q '^CORVELLE_BUILD_BENCH_TOOLS:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
     step "configure-$scale" cmake -S "$root" -B "$build" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64.cmake" -DCORVELLE_BUILD_TESTS=OFF \
+      -DCORVELLE_BUILD_BENCH_TOOLS=ON \
       -DCORVELLE_PAYLOAD_DIR="$work/payload-$scale" -DCORVELLE_PAYLOAD_MANIFEST="$work/payload-$scale/payload.manifest"
   fi
   echo "building our setup, scale $scale"
-  step "setup-$scale" cmake --build "$build" --target setup -j2
+  targets=(setup)
+  # The timing of the uninstaller's planning from long logs, with the first build.
+  [ "$scale" = 1 ] && targets+=(uninstall_planning)
+  step "setup-$scale" cmake --build "$build" --target "${targets[@]}" -j2
 done
 
 # 4. The helper programs: the idle program, the empty window, the launcher, the checker (all
