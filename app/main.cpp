@@ -14,6 +14,7 @@
 #include "install/installation.h"
 #include "payload/attached_files.h"
 #include "system/dll_search.h"
+#include "system/elevation.h"
 #include "system/settings.h"
 #include "texts/message_box.h"
 #include "texts/product_version.h"
@@ -135,8 +136,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   DiagnosticLine("Payload intact: " + std::to_string(AttachedFiles->Files.size()) + " files");
 
-  // 3. The wizard window: settings, texts, destination.
-  MainForm = new TMainForm();
+  // 3. The wizard window: settings, texts, destination; whether the setup has administrator
+  //    rights decides how the finished page starts the word processor.
+  MainForm = new TMainForm(IsProcessElevated() ? TElevation::kElevated : TElevation::kNotElevated);
 
   // 4. A silent run presses Next once and the whole wizard runs inside that press. An
   //    interactive one shows the taskbar entry, then the wizard until it closes.

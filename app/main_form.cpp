@@ -18,6 +18,7 @@
 #include "system/running_program.h"
 #include "system/shell_open.h"
 #include "system/shortcuts.h"
+#include "system/user_launch.h"
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
@@ -58,11 +59,24 @@ void LogMadeShortcut(TMadeKind kind, const std::wstring& path) {
   if (kind == TMadeKind::kFile) DiagnosticLine("Shortcut made: " + WideToUtf8(path));
 }
 
+// Starts the installed word processor, never with the setup's administrator rights when the
+// desktop's shell can start it instead, and names the way in the diagnostic log.
+void LaunchWordProcessor(const std::wstring& program, TElevation elevation) {
+  const TLaunchRoute route = LaunchWithUserRights(program, SW_SHOW, elevation);
+  if (route == TLaunchRoute::kDesktopShell) {
+    DiagnosticLine("Word processor launched through the desktop's shell, with the rights of the user logged on");
+  } else if (elevation == TElevation::kElevated) {
+    DiagnosticLine("Word processor launched directly, with administrator rights: the desktop's shell did not take it");
+  } else {
+    DiagnosticLine("Word processor launched directly");
+  }
+}
+
 }  // namespace
 
 void RegisterWizardControlKinds() { RegisterStandardControlKinds(); }
 
-TMainForm::TMainForm(std::string_view description) : TForm("MainForm") {
+TMainForm::TMainForm(TElevation elevation, std::string_view description) : TForm("MainForm"), Elevation(elevation) {
   // 1. The window from its description, with its handlers bound by name.
   const std::map<std::string, TNotifyEvent, std::less<>> handlers = {
       {"BNClk", [this](TControl* sender) { BNClk(sender); }},
@@ -312,7 +326,7 @@ bool TMainForm::EnterPage(TPage page) {
         ExitCode = kExitFinished;
       }
       if (ExitCode == kExitFinished) ExitReason = "the installation finished";
-      if (!Silent && FinBx->Checked()) ShellOpen(DestPath("cwp.exe"), SW_SHOW);
+      if (!Silent && FinBx->Checked()) LaunchWordProcessor(DestPath("cwp.exe"), Elevation);
       ClosingAllowed = true;
       Close(IDOK);
       return true;

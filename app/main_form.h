@@ -11,6 +11,7 @@
 #include "install/install_plan.h"
 #include "payload/png_image.h"
 #include "system/settings.h"
+#include "system/user_launch.h"
 #include "toolkit/bevel.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
@@ -30,9 +31,10 @@ void RegisterWizardControlKinds();
 class TMainForm : public TForm {
  public:
   // Builds the window from its description and prepares the first page: settings, texts,
-  // destination. `description` is the window description; empty means the program's own
-  // TMAINFORM resource.
-  explicit TMainForm(std::string_view description = {});
+  // destination. `elevation` says whether the setup runs with administrator rights (the
+  // finished page's launch depends on it); `description` is the window description, empty
+  // meaning the program's own TMAINFORM resource.
+  explicit TMainForm(TElevation elevation, std::string_view description = {});
 
   const char* KindName() const override { return "TMainForm"; }
 
@@ -98,6 +100,7 @@ class TMainForm : public TForm {
   TButton* NBtn;
   TButton* CBtn;
 
+  TElevation Elevation;         // whether the setup runs with administrator rights
   bool ClosingAllowed = false;  // the window may close without the cancel question
   bool UpdateMode = false;      // a previous installation's settings exist: the licence page is skipped
   TDateTime InstallStamp = 0;   // moment of this installation, set when the plan is built

@@ -45,6 +45,13 @@ class TComPtr {
     return reinterpret_cast<void**>(&pointer_);
   }
 
+  // The same for a call that hands the new pointer back in its own type rather than as void**
+  // (a property getter such as get_Application, IShellView's QueryActiveShellView).
+  TInterface** ReceiveTyped() {
+    Reset();
+    return &pointer_;
+  }
+
   // Releases the interface held, if any; the owner then holds nothing.
   void Reset() {
     if (pointer_ == nullptr) return;

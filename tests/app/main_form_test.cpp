@@ -7,6 +7,9 @@
 
 #include <deque>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/setup_state.h"
 #include "install/install_log.h"
@@ -14,6 +17,7 @@
 #include "system/path_helpers.h"
 #include "system/running_program.h"
 #include "system/shell_open.h"
+#include "system/user_launch.h"
 #include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
@@ -39,6 +43,18 @@ struct TQuestion {
   TMessageKind kind;
   TMessageButtons buttons;
 };
+
+// A program or a page the wizard asked to open, and which way it went.
+struct TOpened {
+  std::string way;  // "desktop": asked of the desktop's shell; "direct": ShellOpen
+  std::wstring file;
+  int show;
+  bool operator==(const TOpened&) const = default;
+};
+
+void PrintTo(const TOpened& opened, std::ostream* out) {
+  *out << opened.way << " " << WideToUtf8(opened.file) << " shown " << opened.show;
+}
 
 // A top-level window carrying the running word processor's property, as cwp.exe does.
 class TRunningWordProcessor {
@@ -95,7 +111,12 @@ class WizardTest : public InstallationStateTest {
       answers_.pop_front();
       return answer;
     });
-    SetShellOpener([this](const std::wstring& file, int show) { opened_.push_back({file, show}); });
+    SetShellOpener([this](const std::wstring& file, int show) { opened_.push_back({"direct", file, show}); });
+    // The desktop's shell takes the request when desktopAvailable_ says it is there.
+    SetDesktopOpener([this](const std::wstring& file, int show) {
+      opened_.push_back({"desktop", file, show});
+      return desktopAvailable_;
+    });
   }
 
   void TearDown() override {
@@ -103,6 +124,7 @@ class WizardTest : public InstallationStateTest {
     MainForm = nullptr;
     AttachedFiles = nullptr;
     SetShellOpener(nullptr);
+    SetDesktopOpener(nullptr);
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
     ResetWizardState();
     InstallationStateTest::TearDown();
@@ -110,7 +132,7 @@ class WizardTest : public InstallationStateTest {
 
   // The wizard as the program makes it, with the destination box set to this test's folder.
   TMainForm& Wizard(const std::wstring& destination = {}) {
-    MainForm = new TMainForm(description_);
+    MainForm = new TMainForm(elevation_, description_);
     MainForm->DstEdt->SetText(destination.empty() ? folder_ + L"Corvelle" : destination);
     return *MainForm;
   }
@@ -123,7 +145,10 @@ class WizardTest : public InstallationStateTest {
   std::unique_ptr<TAttachedFiles> catalogue_;
   std::vector<TQuestion> questions_;
   std::deque<TMessageResult> answers_;
-  std::vector<std::pair<std::wstring, int>> opened_;
+  // As under Wine, and as most users start a setup: with administrator rights, the desktop there.
+  TElevation elevation_ = TElevation::kElevated;
+  bool desktopAvailable_ = true;
+  std::vector<TOpened> opened_;
 };
 
 std::wstring Title(std::uint8_t page) { return Utf8ToWide(PageTitles[0][page]); }
@@ -386,25 +411,48 @@ TEST_F(WizardTest, AnUpdateLogThatCannotBeWrittenKeepsTheFinishedPage) {
   EXPECT_EQ(ExitCode, kExitFinished);
 }
 
-TEST_F(WizardTest, FinishLaunchesTheWordProcessorWhenTicked) {
-  for (const bool launch : {true, false}) {
-    SCOPED_TRACE(launch);
+// The word processor started from the finished page never gets the setup's administrator rights
+// when the desktop's shell can start it: elevated, the desktop's shell is asked first, and the
+// direct start follows only when it did not take the request.
+TEST_F(WizardTest, FinishLaunchesTheWordProcessorWithTheUsersRightsWhenTicked) {
+  struct TCase {
+    const char* name;
+    bool ticked;
+    bool silent;
+    TElevation elevation;
+    bool desktopAvailable;
+    std::vector<std::string> ways;  // in the order they were asked
+  };
+  const TCase cases[] = {
+      {"elevated, the desktop's shell starts it", true, false, TElevation::kElevated, true, {"desktop"}},
+      {"elevated, no desktop shell: started directly", true, false, TElevation::kElevated, false, {"desktop", "direct"}},
+      {"not elevated: started directly", true, false, TElevation::kNotElevated, true, {"direct"}},
+      {"not elevated, no desktop shell either", true, false, TElevation::kNotElevated, false, {"direct"}},
+      {"the box unticked", false, false, TElevation::kElevated, true, {}},
+      {"a silent run launches nothing", true, true, TElevation::kElevated, true, {}},
+      {"a silent run launches nothing, not elevated", true, true, TElevation::kNotElevated, true, {}},
+  };
+  int number = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
     delete MainForm;
     MainForm = nullptr;
+    ResetWizardState();
     opened_.clear();
-    CurrentPage = kWelcomePage;
-    TMainForm& wizard = Wizard();
-    wizard.FinBx->SetChecked(launch);
-    for (int i = 0; i < 5; ++i) Next();
+    Silent = c.silent;
+    elevation_ = c.elevation;
+    desktopAvailable_ = c.desktopAvailable;
+    // Each case installs into a folder of its own.
+    const std::wstring destination = folder_ + L"Corvelle" + std::to_wstring(++number);
+    TMainForm& wizard = Wizard(destination);
+    wizard.FinBx->SetChecked(c.ticked);
+    for (int i = 0; i < 5 && !wizard.Closed(); ++i) Next();
     EXPECT_TRUE(wizard.Closed());
     EXPECT_EQ(wizard.ModalResult(), IDOK);
-    if (launch) {
-      ASSERT_EQ(opened_.size(), 1u);
-      EXPECT_EQ(opened_[0].first, folder_ + L"Corvelle\\cwp.exe");
-      EXPECT_EQ(opened_[0].second, SW_SHOW);
-    } else {
-      EXPECT_TRUE(opened_.empty());
-    }
+    EXPECT_EQ(ExitCode, kExitFinished);
+    std::vector<TOpened> expected;
+    for (const std::string& way : c.ways) expected.push_back({way, destination + L"\\cwp.exe", SW_SHOW});
+    EXPECT_EQ(opened_, expected);
   }
 }
 
@@ -461,9 +509,7 @@ TEST_F(WizardTest, ASilentRunIsOnePressOfNext) {
 TEST_F(WizardTest, ThePortableHelpOpensTheHelpPage) {
   TMainForm& wizard = Wizard();
   wizard.PortIBtn->Click();
-  ASSERT_EQ(opened_.size(), 1u);
-  EXPECT_EQ(opened_[0].first, Utf8ToWide(PortableHelpUrl[0]));
-  EXPECT_EQ(opened_[0].second, SW_SHOWNORMAL);
+  EXPECT_EQ(opened_, std::vector<TOpened>({{"direct", Utf8ToWide(PortableHelpUrl[0]), SW_SHOWNORMAL}}));
 }
 
 }  // namespace

@@ -64,11 +64,12 @@ begin_case() {
   desktop_link=$(special_folder "$prefix" 25)\\$PRODUCT_NAME.lnk
 }
 
-# open_wizard: starts the setup without a switch and finds its wizard, with the page heading
-# and the Back button (Next and Cancel are found by their identifiers 1 and 2).
+# open_wizard [SWITCH...]: starts the setup without /S (with those switches) and finds its
+# wizard, with the page heading and the Back button (Next and Cancel are found by their
+# identifiers 1 and 2).
 open_wizard() {
   local fields='^control: \([^ ]*\) id=[^ ]* class=\([^ ]*\) .* text=\(.*\)$' controls
-  start_setup "$prefix" 120 "$SETUP_EXE"
+  start_setup "$prefix" 120 "$SETUP_EXE" "$@"
   wizard=$(wizard_window "$prefix" 60) || case_fail "no wizard window within 60 seconds"
   controls=$(ui_driver "$prefix" list-controls --window "$wizard" | sed -n "s/$fields/\\1\\t\\2\\t\\3/p")
   heading=$(awk -F'\t' -v title="${page_titles[0]}" '$2 == "Static" && $3 == title { print $1; exit }' <<<"$controls")
@@ -461,9 +462,12 @@ check_not_launched
 echo "PASS [$TEST_NAME]: $case_name: exit code 0, settings, Install.log and shortcuts, no Update.log, nothing started"
 
 # --- 7. Finish with the launch box ticked ----------------------------------------------------
+# Under Wine every program has administrator rights, so the setup asks the desktop's shell to
+# start the word processor with the rights of the user logged on; Wine's desktop (explorer.exe)
+# offers that way, also under the null graphics driver. The diagnostic log says which way it went.
 
 begin_case launch
-open_wizard
+open_wizard '/LOG=C:\launch.log'
 walk_to_ready
 click_next
 wait_page 5
@@ -471,9 +475,12 @@ check_tick "$launch_box" yes
 click_next
 end_run 0
 word_processor=$(word_processor_window 20) || case_fail "the word processor did not start after Finish"
+launched=$(text_lines "$(linux_path "$prefix" 'C:\launch.log')" | sed -n -E 's/^[^ ]+ [^ ]+  (Word processor launched .*)$/\1/p')
+check_lines "$case_name: how the diagnostic log says the word processor was launched" "$launched" \
+  "Word processor launched through the desktop's shell, with the rights of the user logged on"
 # The word processor has done its part: it ends with the prefix's server.
 WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
-echo "PASS [$TEST_NAME]: $case_name: exit code 0, the word processor started"
+echo "PASS [$TEST_NAME]: $case_name: exit code 0, the word processor started through the desktop's shell"
 
 # --- 8. The word processor running when the ready page goes on -------------------------------
 
