@@ -1,10 +1,12 @@
 // The uninstaller's temporary copy: Windows does not let a running program's file go, so the
-// installed program hands the removal to a copy of itself in the temporary folder and waits.
+// installed program hands the removal to a copy of itself in a private temporary folder and waits.
 #include "wordproc/temporary_copy.h"
 
 #include <windows.h>
 
+#include "system/elevation.h"
 #include "system/path_helpers.h"
+#include "system/private_folder.h"
 #include "toolkit/diagnostic_log.h"
 #include "toolkit/handles.h"
 #include "toolkit/utf_text.h"
@@ -17,22 +19,111 @@ constexpr char kCopyName[] = "cwp-uninstall.exe";
 constexpr DWORD kEndWaitMs = 60000;
 constexpr int kRemovalAttempts = 50;
 constexpr DWORD kRemovalPauseMs = 100;
+// Far beyond any build of the word processor: a larger file is not this program.
+constexpr LONGLONG kLargestProgram = 512ll * 1024 * 1024;
 
 void LogFailure(const std::string& what, DWORD error) { DiagnosticLine(what + ": " + WindowsErrorText(error)); }
 
-// A new folder of the temporary folder, ending in a backslash; empty when none could be made.
-std::wstring MakeCopyFolder() {
-  wchar_t temp[MAX_PATH + 1];
-  const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-  if (length == 0 || length > MAX_PATH) return {};
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring folder = std::wstring(temp, length) + L"Corvelle-uninstall-" +
-                                std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt) + L"\\";
-    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+// A new private folder for the copy: when this program runs with administrator rights, one
+// that only administrators and SYSTEM may enter, in a parent folder that only they may write
+// (or at least not change what others made there); otherwise one that only this user may
+// enter, in the user's temporary folder. No folder when none can be made that way: a weaker
+// one would let another program plant a DLL beside the copy, or change the copy itself.
+TPrivateFolder MakeCopyFolder() {
+  const TFolderOwners owners = IsProcessElevated() ? TFolderOwners::kAdministrators : TFolderOwners::kCurrentUser;
+  const std::wstring name = L"Corvelle-uninstall-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+  const std::vector<std::wstring> parents = PrivateTemporaryParents(owners);
+  if (parents.empty()) LogFailure("No temporary folder for the temporary copy", GetLastError());
+  for (const std::wstring& parent : parents) {
+    TPrivateFolder folder = MakePrivateFolder(parent, name, owners);
+    if (folder.Made()) {
+      DiagnosticLine("Folder of the temporary copy: " + WideToUtf8(folder.Path) +
+                     (owners == TFolderOwners::kAdministrators ? " (administrators and SYSTEM only)"
+                                                               : " (this user only)"));
+      return folder;
+    }
+    LogFailure("No private folder for the temporary copy in " + WideToUtf8(parent), folder.Error);
   }
-  LogFailure("No folder for the temporary copy in " + WideToUtf8(std::wstring(temp, length)), GetLastError());
   return {};
+}
+
+// Reads the whole open file into `bytes`; false, with Windows' reason kept, when it cannot.
+bool ReadWholeFile(HANDLE file, std::string& bytes) {
+  LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(file, &size)) return false;
+  if (size.QuadPart < 0 || size.QuadPart > kLargestProgram) {
+    SetLastError(ERROR_FILE_TOO_LARGE);
+    return false;
+  }
+  bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) return false;
+    if (got == 0) {
+      SetLastError(ERROR_HANDLE_EOF);
+      return false;
+    }
+    done += got;
+  }
+  return true;
+}
+
+// Writes the installed program `self` to `copy`, a file that must not exist yet, and returns a
+// handle that holds it unchanged: no one may write, rename or remove it until the handle is
+// closed. Windows maps no program whose file is open for writing, so the copy cannot stay open
+// for writing until it starts: it is written through a handle that shares nothing, closed,
+// reopened at once sharing reading only, and read back; a change made in between shows there.
+// An invalid handle when any step fails (logged); a file written by then is removed.
+TFileHandle WriteHeldCopy(const std::wstring& self, const std::wstring& copy) {
+  // 1. The bytes of the installed program, read while nobody may write to it.
+  std::string bytes;
+  {
+    const TFileHandle program(CreateFileW(self.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!program.Valid() || !ReadWholeFile(program.Get(), bytes)) {
+      LogFailure("The program could not be read: " + WideToUtf8(self), GetLastError());
+      return TFileHandle();
+    }
+  }
+
+  // 2. A new file, never one that was there: CREATE_NEW fails on any existing name.
+  TFileHandle writer(CreateFileW(copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!writer.Valid()) {
+    LogFailure("The program could not be copied to " + WideToUtf8(copy), GetLastError());
+    return TFileHandle();
+  }
+  DWORD written = 0;
+  DWORD writeError = ERROR_SUCCESS;
+  if (!WriteFile(writer.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+    writeError = GetLastError();
+  } else if (written != bytes.size()) {
+    writeError = ERROR_WRITE_FAULT;
+  }
+  writer.Reset();
+  if (writeError != ERROR_SUCCESS) {
+    LogFailure("The program could not be copied to " + WideToUtf8(copy), writeError);
+    DeleteFileW(copy.c_str());
+    return TFileHandle();
+  }
+
+  // 3. Held from now until the copy has started, and compared with what was written.
+  TFileHandle held(CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string readBack;
+  if (!held.Valid() || !ReadWholeFile(held.Get(), readBack)) {
+    LogFailure("The temporary copy could not be held: " + WideToUtf8(copy), GetLastError());
+    held.Reset();
+    DeleteFileW(copy.c_str());
+    return TFileHandle();
+  }
+  if (readBack != bytes) {
+    DiagnosticLine("The temporary copy changed before it could be held: " + WideToUtf8(copy));
+    held.Reset();
+    DeleteFileW(copy.c_str());
+    return TFileHandle();
+  }
+  return held;
 }
 
 // Starts the copy with the two handles it inherits; the copy's process, or an invalid owner.
@@ -65,13 +156,23 @@ std::optional<std::int32_t> ReadOutcome(HANDLE pipeRead) {
 }  // namespace
 
 std::optional<std::int32_t> RunTemporaryCopy(const std::wstring& self, const TUninstallSwitches& switches) {
-  // 1. The copy, in a folder of its own.
-  const std::wstring folder = MakeCopyFolder();
-  if (folder.empty()) return std::nullopt;
-  const std::wstring copy = CombinePath(folder, kCopyName);
-  if (!CopyFileW(self.c_str(), copy.c_str(), TRUE)) {
-    LogFailure("The program could not be copied to " + WideToUtf8(copy), GetLastError());
-    RemoveDirectoryW(folder.c_str());
+  // 1. The copy, in a private folder of its own, both held until the copy has started: the
+  //    folder cannot be renamed away, the copy cannot be changed.
+  TPrivateFolder folder = MakeCopyFolder();
+  if (!folder.Made()) return std::nullopt;
+  const std::wstring copy = CombinePath(folder.Path, kCopyName);
+  TFileHandle heldCopy = WriteHeldCopy(self, copy);
+  // Removes what was made when the copy does not run; the held folder cannot go while held.
+  const auto discard = [&] {
+    if (heldCopy.Valid()) {
+      heldCopy.Reset();
+      DeleteFileW(copy.c_str());
+    }
+    folder.Handle.Reset();
+    RemoveDirectoryW(folder.Path.c_str());
+  };
+  if (!heldCopy.Valid()) {
+    discard();
     return std::nullopt;
   }
 
@@ -83,6 +184,7 @@ std::optional<std::int32_t> RunTemporaryCopy(const std::wstring& self, const TUn
   HANDLE ownProcess = nullptr;
   if (!CreatePipe(&pipeRead, &pipeWrite, &inherited, 0)) {
     LogFailure("No pipe for the temporary copy", GetLastError());
+    discard();
     return std::nullopt;
   }
   const TFileHandle readEnd(pipeRead);
@@ -91,6 +193,7 @@ std::optional<std::int32_t> RunTemporaryCopy(const std::wstring& self, const TUn
   if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &ownProcess, SYNCHRONIZE, TRUE,
                        0)) {
     LogFailure("No process handle for the temporary copy", GetLastError());
+    discard();
     return std::nullopt;
   }
   const TFileHandle processForCopy(ownProcess);
@@ -99,10 +202,12 @@ std::optional<std::int32_t> RunTemporaryCopy(const std::wstring& self, const TUn
   //    its report or with its end.
   const TFileHandle copyProcess = StartCopy(copy, self, switches, pipeWrite, ownProcess);
   if (!copyProcess.Valid()) {
-    DeleteFileW(copy.c_str());
-    RemoveDirectoryW(folder.c_str());
+    discard();
     return std::nullopt;
   }
+  // Windows has mapped the copy: from now on its file cannot be changed while it runs.
+  heldCopy.Reset();
+  folder.Handle.Reset();
   writeEnd.Reset();
   const std::optional<std::int32_t> outcome = ReadOutcome(readEnd.Get());
   if (outcome) return outcome;

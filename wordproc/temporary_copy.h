@@ -1,5 +1,5 @@
 // The uninstaller's temporary copy: Windows does not let a running program's file go, so the
-// installed program hands the removal to a copy of itself in the temporary folder and waits.
+// installed program hands the removal to a copy of itself in a private temporary folder and waits.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,13 @@
 
 #include "wordproc/uninstall_switches.h"
 
-// In the installed program `self`: copies it into a new folder of the temporary folder, starts
-// the copy with the user's switches and a pipe for the outcome, and waits until the copy reports
-// it. Returns the copy's exit code; nothing when the copy could not be made or started (nothing
-// was removed then). A copy that ends without a report counts as an incomplete removal.
+// In the installed program `self`: copies it into a new private folder (with administrator
+// rights, one only administrators and SYSTEM may use, in the system's temporary folder;
+// otherwise one only this user may use, in the user's temporary folder), holds folder and copy
+// unchanged until the copy has started with the user's switches and a pipe for the outcome,
+// and waits until the copy reports it. Returns the copy's exit code; nothing when no such
+// folder or copy could be made, or the copy not started (nothing was removed then, and nothing
+// made is left). A copy that ends without a report counts as an incomplete removal.
 std::optional<std::int32_t> RunTemporaryCopy(const std::wstring& self, const TUninstallSwitches& switches);
 
 // In the copy: reports `exitCode` to the installed program that started it, then waits (a

@@ -510,9 +510,11 @@ shown_controls() {
 
 # --- The uninstaller ------------------------------------------------------------------------
 # Shared by the tests of "cwp.exe -ui". The installed cwp.exe hands the removal to a copy of
-# itself in a folder of the temporary folder (Corvelle-uninstall-<process>-<n>\cwp-uninstall.exe);
-# the copy removes the installed cwp.exe once that has ended, and leaves its own file and folder
-# to the next restart.
+# itself in a private folder (Corvelle-uninstall-<process>-<n>\cwp-uninstall.exe): with
+# administrator rights, as every program under Wine has them, in the system's temporary folder
+# C:\windows\temp (C:\windows\SystemTemp on the Windows versions that have it); without, in the
+# user's temporary folder. The copy removes the installed cwp.exe once that has ended, and
+# leaves its own file and folder to the next restart.
 
 # begin_uninstall_case NAME: a fresh prefix for the case (begin_default_case) and what drive C
 # held before the installation (before).
@@ -529,34 +531,56 @@ wait_prefix_end() {
 }
 
 # without_copies: the lines of a listing (drive_paths, file_listing) but those of the
-# uninstaller's temporary copies.
+# uninstaller's temporary copies, wherever they lie.
 without_copies() {
   grep -E -v '[\\/]Corvelle-uninstall-[0-9]+-[0-9]+([\\/]|$)' || true
 }
 
-# check_copy_left_for_restart PREFIX: once the prefix's programs have ended, every temporary copy
-# still there is in the list of what Windows removes at the next restart
-# (PendingFileRenameOperations): its cwp-uninstall.exe, then its folder, which is empty only once
-# the file has gone. Read from the saved registry: starting Wine would process the list, as
-# Wine counts the start of a new session as a restart.
+# copy_folders PREFIX: the folders of the uninstaller's temporary copies in the prefix, in the
+# system's temporary folders and in the users' ones, as Linux paths.
+copy_folders() {
+  local folder
+  for folder in "$1"/drive_c/windows/{temp,systemtemp}/Corvelle-uninstall-* \
+    "$1"/drive_c/users/*/Temp/Corvelle-uninstall-*; do
+    [ -e "$folder" ] && printf '%s\n' "$folder"
+  done
+  return 0
+}
+
+# check_copy_left_for_restart PREFIX: once the prefix's programs have ended, the temporary copy
+# is there, in the system's temporary folder and in no user's, and each copy is in the list of
+# what Windows removes at the next restart (PendingFileRenameOperations): its cwp-uninstall.exe,
+# then its folder, which is empty only once the file has gone. Read from the saved registry:
+# starting Wine would process the list, as Wine counts the start of a new session as a restart.
+# Each copy's folder gives other Linux users no access: Wine keeps no security descriptor on a
+# folder, but turns the access list the folder was made with into its permissions, and a folder
+# that only inherited its parent's would be open to everyone (755).
 check_copy_left_for_restart() {
-  local prefix=$1 folder windows pending entry rest
+  local prefix=$1 folder windows pending entry rest mode found=0
   pending=$(sed -n 's/^"PendingFileRenameOperations"=str(7):"\(.*\)"$/\1/p' "$prefix/system.reg")
-  for folder in "$prefix"/drive_c/users/*/Temp/Corvelle-uninstall-*; do
-    [ -e "$folder" ] || continue
+  while IFS= read -r folder; do
+    found=$((found + 1))
     windows=${folder#"$prefix/drive_c/"}
     windows='C:\'${windows//\//\\}
+    case ${windows,,} in
+      'c:\windows\temp\'* | 'c:\windows\systemtemp\'*) ;;
+      *) fail "the temporary copy ran from $windows, not from the system's temporary folder" ;;
+    esac
+    mode=$(stat -c %a "$folder")
+    [[ $mode == *0 ]] || fail "the temporary copy's folder $windows is open to other users (permissions $mode)"
     # A removal is the path (after "\??\") and an empty new name; the file holds "\" as "\\".
-    rest=$pending
+    # Windows names are compared ignoring case, as Windows does.
+    rest=${pending,,}
     for entry in "$windows\\cwp-uninstall.exe" "$windows"; do
       entry=${entry//\\/\\\\}
-      entry='\\??\\'$entry'\0\0'
+      entry='\\??\\'${entry,,}'\0\0'
       [[ $rest == *"$entry"* ]] ||
         fail "$windows is left, but PendingFileRenameOperations does not remove it file first, then folder:" \
           "\"$pending\""
       rest=${rest#*"$entry"}
     done
-  done
+  done < <(copy_folders "$prefix")
+  [ "$found" -gt 0 ] || fail "no temporary copy was left for the next restart"
 }
 
 # check_left PREFIX BEFORE EXPECTED: compared with BEFORE (drive_paths before the installation),

@@ -4,7 +4,8 @@
 # processor runs (1); a line of Install.log naming a file outside the installation's folders is
 # skipped and reported (2); of two installations, the registered one takes what both share with
 # it, while the other leaves that to the registered one; a portable copy is left whole (2);
-# without Install.log only the registry entries go (2).
+# without Install.log only the registry entries go (2); without a private folder for its
+# temporary copy the installed program removes all but itself (2).
 source "$(dirname "$0")/lib.sh"
 # An edited template is told from an installed one by its date against the install stamp: the
 # uninstaller and the test share one time zone.
@@ -201,3 +202,33 @@ wait_prefix_end "$prefix"
 check_lines "$case_name: the files of drive C" "$(file_listing "$prefix" | without_copies)" "$files"
 check_no_registry "$prefix"
 echo "PASS [$TEST_NAME]: $case_name: exit code 2; both registry keys removed, no file touched"
+
+# --- 8. No private folder for the temporary copy: the installed program removes what it can -----
+# The system's temporary folder is a file here, so no folder can be made in it. The copy never
+# goes to a weaker place (the user's temporary folder, say): the installed program removes the
+# installation itself, all but its own file, which Windows does not let go while it runs, and
+# the folder holding it (exit code 2, the reason in the diagnostic log).
+
+begin_case no_private_folder
+install
+system_temp=$prefix/drive_c/windows/temp
+rm -rf "$system_temp"
+printf 'not a folder\r\n' >"$system_temp"
+log=$TEST_DIR/no_private_folder.log
+rm -f "$log"
+uninstall "$dest\\cwp.exe" 2 "/LOG=$(windows_file "$log")"
+wait_prefix_end "$prefix"
+[ -z "$(copy_folders "$prefix")" ] || case_fail "a temporary copy was made: $(copy_folders "$prefix")"
+for line in "No private folder for the temporary copy in C:\\windows\\Temp\\: " "Not removed: $dest\\cwp.exe: " \
+  "Exit code 2: "; do
+  grep -qiF "$line" "$log" || {
+    cat "$log" >&2
+    case_fail "the diagnostic log has no line \"$line...\""
+  }
+done
+! grep -qF 'Removal handed to the temporary copy' "$log" || case_fail "the diagnostic log names a temporary copy"
+check_left "$prefix" "$before" "$dest\\
+$dest\\cwp.exe"
+check_no_registry "$prefix"
+echo "PASS [$TEST_NAME]: $case_name: no temporary copy anywhere; exit code 2, everything removed but the running" \
+  "$dest\\cwp.exe, the diagnostic log says why"
