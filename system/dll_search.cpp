@@ -1,11 +1,11 @@
-// Where the setup looks for the DLLs it loads: the Windows system folder only.
+// Where the setup and the word processor look for the DLLs they load: the Windows system folder only.
 #include "system/dll_search.h"
 
 #include <windows.h>
 
 void RestrictDllSearchToSystemFolder() {
   // Looked up rather than imported: a Windows 7 without the 2011 loader update lacks it, and an
-  // import of a missing function would stop the setup before its first statement. kernel32 is
+  // import of a missing function would stop the program before its first statement. kernel32 is
   // always loaded, so asking for it loads nothing.
   using TSetDefaultDllDirectories = BOOL(WINAPI*)(DWORD);
   const FARPROC found = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories");

@@ -1,10 +1,11 @@
-// Where the setup looks for the DLLs it loads: the Windows system folder only.
+// Where the setup and the word processor look for the DLLs they load: the Windows system folder only.
 #pragma once
 
-// Restricts every later load of a DLL named without a path (the system DLLs the setup loads on
-// first use, and the DLLs those load in turn) to the Windows system folder: a DLL lying beside
-// setup.exe, or in the current folder, is never loaded. Called as the very first statement of
-// the program, before any function of a DLL other than kernel32 and the C runtime.
+// Restricts every later load of a DLL named without a path (the system DLLs the program loads
+// on first use, and the DLLs those load in turn) to the Windows system folder: a DLL lying beside
+// setup.exe or cwp.exe (or its uninstaller's temporary copy), or in the current folder, is never
+// loaded. Called as the very first statement of each program, before any function of a DLL
+// other than kernel32 and the C runtime.
 // On a Windows that cannot restrict the search to the system folder (Windows 7 without its
-// 2011 loader update) only the current folder is left out; the setup runs on all the same.
+// 2011 loader update) only the current folder is left out; the program runs on all the same.
 void RestrictDllSearchToSystemFolder();

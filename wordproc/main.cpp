@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "system/dll_search.h"
 #include "system/running_program.h"
 #include "toolkit/handles.h"
 #include "wordproc/uninstall_switches.h"
@@ -219,6 +220,11 @@ bool RegisterMainWindowClass(HINSTANCE instance)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
 {
+    // First of all, before any system DLL but kernel32 is loaded: the uninstaller runs with
+    // administrator rights, and its temporary copy from a folder where a DLL named like a system
+    // one may lie. The word processor itself gains the same protection.
+    RestrictDllSearchToSystemFolder();
+
     // "-ui": the uninstaller, started from the Windows list of installed programs.
     const std::vector<std::wstring> parameters = Parameters();
     if (IsUninstallRequest(parameters))

@@ -2,9 +2,9 @@
 #
 # cmake -DOBJDUMP=objdump -DPROGRAM=setup.exe -DALLOWED=kernel32.dll,msvcrt.dll -P check_imports.cmake
 # Any other direct import is loaded by Windows before the program's first statement, searched
-# for in the program's own folder. On failure the program is removed, so that a setup that
-# would load such a DLL is never shipped by mistake, and the message names the functions that
-# still come from a direct import.
+# for in the program's own folder. On failure the program is removed, so that a setup or a word
+# processor that would load such a DLL is never shipped by mistake, and the message names the
+# functions that still come from a direct import.
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -47,8 +47,8 @@ if(NOT foreign STREQUAL "")
   file(REMOVE ${PROGRAM})
   message(FATAL_ERROR
     "${PROGRAM} imports these DLLs directly:${foreign}\n"
-    "It runs from a downloads folder, where a DLL of the same name may lie: it may import "
-    "nothing but ${allowed_text} directly. List the functions in cmake/delay_load/<dll>.def (a new "
-    "DLL also in the setup's corvelle_delay_load line of CMakeLists.txt); the program has been "
-    "removed.")
+    "It runs from a folder where a DLL of the same name may lie (a downloads folder, a temporary "
+    "folder): it may import nothing but ${allowed_text} directly. List the functions in "
+    "cmake/delay_load/<dll>.def (a new DLL also in the corvelle_delay_load_libraries line of "
+    "CMakeLists.txt); the program has been removed.")
 endif()

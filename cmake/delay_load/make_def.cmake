@@ -2,15 +2,17 @@
 # for this width: i686 names carry their stdcall argument size ("MessageBoxW@16"), taken from
 # the toolchain's own import library, so the list is written once for both widths.
 #
-# cmake -DLIST=user32.def -DIMPORT_LIBRARY=libuser32.a -DNM=nm -DSYMBOL_PREFIX=_ -DOUTPUT=out.def
-#       -P make_def.cmake
+# cmake -DLIST=user32.def -DIMPORT_LIBRARY=libuser32.a -DNM=nm -DSYMBOL_PREFIX=_ -DPROCESSOR=i686
+#       -DOUTPUT=out.def -P make_def.cmake
 # SYMBOL_PREFIX is "_" on i686, whose C names begin with an underscore, and empty on x86_64.
+# A name followed by a processor ("GetWindowLongPtrW x86_64") exists for that width only: the
+# other width's headers turn the call into another function, listed on its own line.
 # A name that the import library does not export stops the build: it is misspelt, or it belongs
 # to another DLL.
 
 cmake_minimum_required(VERSION 3.20)
 
-foreach(variable LIST IMPORT_LIBRARY NM OUTPUT)
+foreach(variable LIST IMPORT_LIBRARY NM PROCESSOR OUTPUT)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "make_def.cmake: ${variable} is not set")
   endif()
@@ -35,8 +37,10 @@ foreach(line IN LISTS lines)
     set(library ${CMAKE_MATCH_1})
   elseif(line STREQUAL "EXPORTS")
     set(in_exports TRUE)
-  elseif(in_exports AND line MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-    list(APPEND names ${line})
+  elseif(in_exports AND line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)([ \t]+(x86_64|i686))?$")
+    if("${CMAKE_MATCH_3}" STREQUAL "" OR "${CMAKE_MATCH_3}" STREQUAL "${PROCESSOR}")
+      list(APPEND names ${CMAKE_MATCH_1})
+    endif()
   else()
     message(FATAL_ERROR "${LIST}: cannot read the line \"${line}\"")
   endif()

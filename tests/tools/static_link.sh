@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The setup and the word processor it carries run on a bare Windows: they import no DLL but
 # Windows' own (the C++ runtime, threads and zlib are linked in). A program named after
-# --kernel32-only runs from a downloads folder: it imports kernel32 and the C runtime only, and
-# loads every other system DLL itself once it has restricted the DLL search to the system folder.
+# --kernel32-only runs from a folder where a DLL may be planted beside it (a downloads folder,
+# the uninstaller's temporary folder): it imports kernel32 and the C runtime only, and loads
+# every other system DLL itself once it has restricted the DLL search to the system folder.
 #
 # static_link.sh PROGRAM... [--kernel32-only PROGRAM...]
 set -euo pipefail
