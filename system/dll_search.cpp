@@ -17,3 +17,8 @@ void RestrictDllSearchToSystemFolder() {
   // is missing, and harmless where it is not.
   SetDllDirectoryW(L"");
 }
+
+void PreloadSystemDll(const wchar_t* name) {
+  // Never released: it stays loaded for the whole run, which is its purpose.
+  LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}

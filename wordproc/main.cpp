@@ -224,6 +224,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand)
     // administrator rights, and its temporary copy from a folder where a DLL named like a system
     // one may lie. The word processor itself gains the same protection.
     RestrictDllSearchToSystemFolder();
+    // Wine's shell32 loads ole32 itself when the uninstaller asks for a special folder: from the
+    // system folder now, it is found already loaded then.
+    PreloadSystemDll(L"ole32.dll");
 
     // "-ui": the uninstaller, started from the Windows list of installed programs.
     const std::vector<std::wstring> parameters = Parameters();
