@@ -604,3 +604,67 @@ product_registry() {
     registry_values "$1" "$key" || echo "(none)"
   done
 }
+
+# --- DLLs planted beside a program ----------------------------------------------------------
+# Shared by the tests that plant copies of the test DLL (PLANTED_DLL, tests/e2e/planted) under
+# the names of system DLLs where a program of ours runs. Each copy leaves "<its path>.loaded"
+# beside itself when anything loads it.
+
+# The names planted.
+PLANTED_NAMES=(
+  # The system DLLs the setup and the word processor call themselves.
+  user32 gdi32 shell32 ole32 advapi32
+  # DLLs that Wine's own loads in turn: a program that imported user32 or shell32 directly took
+  # each of these from its folder before its first statement.
+  version uxtheme imm32 shcore shlwapi combase rpcrt4 win32u sechost ucrtbase
+  # Names often planted on Windows.
+  dwmapi cryptbase userenv propsys comctl32 winmm oleacc
+)
+
+# planted_overrides: WINEDLLOVERRIDES preferring a planted copy (native first) for those names,
+# as Windows' search would take a DLL from the program's folder; the rest as set above.
+planted_overrides() {
+  local names
+  names=$(IFS=,; echo "${PLANTED_NAMES[*]}")
+  printf '%s=n,b;%s\n' "$names" "$WINEDLLOVERRIDES"
+}
+
+# planted_files: the planted DLLs' file names, one a line.
+planted_files() {
+  printf '%s.dll\n' "${PLANTED_NAMES[@]}"
+}
+
+# plant_dlls FOLDER: a copy of the test DLL under each planted name in that (Linux) folder.
+plant_dlls() {
+  : "${PLANTED_DLL:?PLANTED_DLL must name the planted test DLL (tests/e2e/planted)}"
+  local name
+  for name in "${PLANTED_NAMES[@]}"; do cp "$PLANTED_DLL" "$1/$name.dll"; done
+}
+
+# planted_markers FOLDER: the markers of the planted DLLs loaded from anywhere below that (Linux)
+# folder, one path a line, sorted.
+planted_markers() {
+  find "$1" -iname '*.dll.loaded' | LC_ALL=C sort
+}
+
+# probe_planted PREFIX FOLDER: the proof that a test of planted DLLs can fail. The probe
+# load_by_name.exe (LOAD_BY_NAME), a program that leaves the DLL search as it is, run from that
+# (Linux) folder of the prefix with Wine preferring the planted copies, loads every planted DLL
+# lying there. The probe and its markers are removed again.
+probe_planted() {
+  : "${LOAD_BY_NAME:?LOAD_BY_NAME must name the probe load_by_name.exe (tests/e2e/planted)}"
+  local prefix=$1 folder=$2 output=$TEST_DIR/probe.txt dll
+  local -a dlls
+  mapfile -t dlls < <(planted_files)
+  cp "$LOAD_BY_NAME" "$folder/load_by_name.exe"
+  WINEDLLOVERRIDES=$(planted_overrides) run_setup "$prefix" 60 "$folder/load_by_name.exe" "${dlls[@]}" >"$output"
+  [ "$RUN_STATUS" -eq 0 ] || fail "the probe in $folder ended with exit code $RUN_STATUS"
+  for dll in "${dlls[@]}"; do
+    [ -n "$(find "$folder" -maxdepth 1 -iname "$dll.loaded")" ] || {
+      cat "$output" >&2
+      fail "Wine did not load the planted $dll from $folder for a program that leaves the search as it is:" \
+        "the test proves nothing for it"
+    }
+  done
+  rm -f "$folder/load_by_name.exe" "$folder"/*.loaded
+}
