@@ -1,4 +1,4 @@
-// Where the setup and the word processor look for the DLLs they load: the Windows system folder only.
+// Where the setup and the word processor load system DLLs from: the Windows system folder only.
 #include "system/dll_search.h"
 
 #include <windows.h>
