@@ -86,12 +86,13 @@ run_setup "$prefix" 120 "$SETUP_EXE" /S
 program_folder=$(linux_path "$prefix" "$dest")
 [ -f "$program_folder/cwp.exe" ] || fail "no cwp.exe in $dest"
 plant_dlls "$program_folder"
-# The temporary folders of the user and of the system.
+# The temporary folders of the user and of the system (C:\windows\SystemTemp too where it exists).
 temp_folders=()
-for folder in "$prefix"/drive_c/users/*/Temp "$prefix/drive_c/windows/temp"; do
+for folder in "$prefix"/drive_c/users/*/Temp "$prefix"/drive_c/windows/{temp,systemtemp}; do
   [ -d "$folder" ] && temp_folders+=("$folder")
 done
-[ "${#temp_folders[@]}" -eq 2 ] || fail "expected the user's and the system's temporary folders, found: ${temp_folders[*]}"
+[ -d "$prefix/drive_c/windows/temp" ] && [ "${#temp_folders[@]}" -ge 2 ] ||
+  fail "expected the user's and the system's temporary folders, found: ${temp_folders[*]}"
 start_watcher "${temp_folders[@]}"
 
 # 1. The proof that the test can fail: the probe, a program that leaves the DLL search as it is,
