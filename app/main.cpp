@@ -58,10 +58,10 @@ void StartDiagnosticLog(const std::vector<std::wstring>& parameters) {
 // The end of the run: the diagnostic log's last line gives the exit code and why, then the log
 // is closed. Returns the exit code.
 std::int32_t EndRun() {
-  const std::string reason = ExitReason.empty() ? "the setup ended" : ExitReason;
-  DiagnosticLine("Exit code " + std::to_string(ExitCode) + ": " + reason);
+  const std::string reason = RunOutcome.Reason().empty() ? "the setup ended" : RunOutcome.Reason();
+  DiagnosticLine("Exit code " + std::to_string(RunOutcome.Code()) + ": " + reason);
   CloseDiagnosticLog();
-  return ExitCode;
+  return RunOutcome.Code();
 }
 
 // The silent run: one press of Next runs the whole wizard. An error that escapes it (the update
@@ -71,8 +71,8 @@ void RunSilently() {
   try {
     MainForm->NBtn->Click();
   } catch (const EToolkitError& error) {
-    if (ExitCode == kExitFinished) {
-      SetExitCode(kExitFileNotWritten, std::string("the silent run stopped on an error: ") + error.what());
+    if (RunOutcome.Finished()) {
+      RunOutcome.Set(kExitFileNotWritten, std::string("the silent run stopped on an error: ") + error.what());
     }
   }
 }
@@ -131,7 +131,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (AttachedFiles->State() != TPayloadState::kIntact) {
     DiagnosticLine(AttachedFiles->State() == TPayloadState::kMissing ? "Payload missing" : "Payload damaged");
     if (!Silent) ShowMessageBox(MsgPayloadDamaged[CurrentLanguage], mkError, {mbOK});
-    SetExitCode(kExitFileNotWritten, "the payload is missing or damaged, nothing was installed");
+    RunOutcome.Set(kExitFileNotWritten, "the payload is missing or damaged, nothing was installed");
     return EndRun();
   }
   DiagnosticLine("Payload intact: " + std::to_string(AttachedFiles->Files.size()) + " files");

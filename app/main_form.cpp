@@ -284,7 +284,7 @@ bool TMainForm::EnterPage(TPage page) {
         // A silent run has nobody to read the message and must not report success: it ends
         // with the exit code of an installation that could not write its files.
         if (Silent) {
-          SetExitCode(kExitFileNotWritten, "a portable copy was refused in the program-files folder");
+          RunOutcome.Set(kExitFileNotWritten, "a portable copy was refused in the program-files folder");
         } else {
           ShowMessageBox(MsgPortableNotHere[CurrentLanguage], mkInformation, {mbOK});
         }
@@ -299,7 +299,7 @@ bool TMainForm::EnterPage(TPage page) {
       if (!IsWordProcessorRunning()) return true;
       DiagnosticLine("The word processor is running: nothing is installed while it runs");
       if (Silent) {
-        SetExitCode(kExitWordProcessorRunning, "the word processor is running, nothing was installed");
+        RunOutcome.Set(kExitWordProcessorRunning, "the word processor is running, nothing was installed");
       } else {
         ShowMessageBox(MsgCloseRunning[CurrentLanguage], mkInformation, {mbOK});
       }
@@ -321,11 +321,11 @@ bool TMainForm::EnterPage(TPage page) {
         // the finished page; a person who then closes the window ends with exit code 2, one
         // who presses Finish again and succeeds with 0 (the finished page is reached only by
         // an installation that went through).
-        SetExitCode(kExitFileNotWritten, "Update.log could not be written");
+        RunOutcome.Set(kExitFileNotWritten, "Update.log could not be written");
         WriteUpdateLog(Plan.UpdateList, InstallStamp);
-        ExitCode = kExitFinished;
       }
-      if (ExitCode == kExitFinished) ExitReason = "the installation finished";
+      // Only an installation that went through reaches the finished page and this step.
+      RunOutcome.Set(kExitFinished, "the installation finished");
       if (!Silent && FinBx->Checked()) LaunchWordProcessor(DestPath("cwp.exe"), Elevation);
       ClosingAllowed = true;
       Close(IDOK);
@@ -359,7 +359,7 @@ void TMainForm::ShowPage(TPage page) {
   // 4. The installing page installs; a silent run moves on by itself while all goes well.
   if (page == kInstallingPage) {
     Install();
-  } else if (Silent && ExitCode == kExitFinished) {
+  } else if (Silent && RunOutcome.Finished()) {
     NBtn->Click();
   }
 }
@@ -379,13 +379,12 @@ void TMainForm::Install() {
   if (!IsPortable()) InstallStamp = WriteInstallStamp();
 
   // 3. The files, in the plan's order, each named on the installing page as it is written.
-  if (!RunPlan(Plan, [this](std::size_t index, std::size_t count, const TFileToInstall& item) {
+  const TOnWriteFailure onFailure = Silent ? TOnWriteFailure::kStop : TOnWriteFailure::kAskUser;
+  if (!RunPlan(Plan, onFailure, [this](std::size_t index, std::size_t count, const TFileToInstall& item) {
         ShowProgress(index, count, item);
       })) {
-    if (ExitCode == kExitFinished) ExitCode = kExitFileNotWritten;
-    // The code may come from the file that failed, which does not keep the reason.
-    ExitReason = Silent ? "a file could not be written, the silent installation stopped"
-                        : "a file could not be written, the installation stopped";
+    RunOutcome.Set(kExitFileNotWritten, Silent ? "a file could not be written, the silent installation stopped"
+                                               : "a file could not be written, the installation stopped");
     ClosingAllowed = true;
     Close(IDCANCEL);
     return;
@@ -434,7 +433,7 @@ void TMainForm::FormCloseQuery(TControl*, bool& canClose) {
   ClosingAllowed = canClose;
   if (!asked) return;
   DiagnosticLine(canClose ? "The user cancelled the setup" : "The user chose to go on with the setup");
-  if (canClose && ExitCode == kExitFinished) ExitReason = "cancelled by the user";
+  if (canClose && RunOutcome.Finished()) RunOutcome.Set(kExitFinished, "cancelled by the user");
 }
 
 void TMainForm::BwsClk(TControl*) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "install/run_outcome.h"
+
 class TAttachedFiles;
 
 // The wizard's pages, in their order; the closing step ends the wizard and is never shown.
@@ -23,9 +25,5 @@ extern TPage CurrentPage;              // page shown by the wizard
 extern bool LicenceShown;              // the licence text has been looked up once
 extern bool InstallStarted;            // the installation has begun writing
 
-// Why the run ends with its exit code, in the words of the diagnostic log's last line; empty
-// until a step that decides the exit code says why.
-extern std::string ExitReason;
-
-// Sets the process exit code and keeps why.
-void SetExitCode(std::int32_t code, std::string reason);
+// How the run ends: the process exit code and why. Only its Set changes the code.
+extern TRunOutcome RunOutcome;

@@ -89,15 +89,15 @@ std::string AnswerLine(TMessageResult answer) {
 }
 
 // InstallFile, with the folders already found or made by the plan's earlier files.
-bool InstallPlannedFile(const TAttachedFile& source, const std::wstring& target, TKnownFolders& known) {
+bool InstallPlannedFile(const TAttachedFile& source, const std::wstring& target, TOnWriteFailure onFailure,
+                        TKnownFolders& known) {
   for (;;) {
     const std::optional<TWriteFailure> failure = WriteRecord(source, target, known);
     if (!failure) return true;
     known.Clear();
     DiagnosticLine("Not written: " + WideToUtf8(target) + ": " + failure->Text());
-    if (Silent) {
+    if (onFailure == TOnWriteFailure::kStop) {
       DiagnosticLine("Silent run: the installation stops at this file");
-      ExitCode = kExitFileNotWritten;
       return false;
     }
     const std::string text = FormatText(MsgCannotCreateFile[CurrentLanguage], {WideToUtf8(target)});
@@ -114,12 +114,12 @@ bool InstallPlannedFile(const TAttachedFile& source, const std::wstring& target,
 
 }  // namespace
 
-bool InstallFile(const TAttachedFile& source, const std::wstring& target) {
+bool InstallFile(const TAttachedFile& source, const std::wstring& target, TOnWriteFailure onFailure) {
   TKnownFolders known;
-  return InstallPlannedFile(source, target, known);
+  return InstallPlannedFile(source, target, onFailure, known);
 }
 
-bool RunPlan(const TInstallPlan& plan, const TPlanProgress& progress) {
+bool RunPlan(const TInstallPlan& plan, TOnWriteFailure onFailure, const TPlanProgress& progress) {
   TKnownFolders known;
   for (std::size_t index = 0; index < plan.Items.size(); ++index) {
     const TFileToInstall& item = plan.Items[index];
@@ -127,7 +127,7 @@ bool RunPlan(const TInstallPlan& plan, const TPlanProgress& progress) {
     if (progress) progress(index, plan.Items.size(), item);
     // Folders made for an unlogged file are not logged either.
     const TLogSilence silence(!item.Logged);
-    if (!InstallPlannedFile(*item.Source, item.Target, known)) return false;
+    if (!InstallPlannedFile(*item.Source, item.Target, onFailure, known)) return false;
   }
   return true;
 }

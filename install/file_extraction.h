@@ -2,16 +2,24 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "install/install_plan.h"
 #include "payload/attached_files.h"
 
+// What happens when a payload file cannot be written.
+enum class TOnWriteFailure : std::uint8_t {
+  kAskUser,  // Abort, Retry or Ignore, asked through the message box
+  kStop,     // a silent run: nobody to ask, the installation stops at this file
+};
+
 // Writes one payload file to `target` (missing folders created and logged), gives it the
-// record's date and logs "File Copy: ". When it cannot be written: a silent run sets ExitCode to
-// 2 and returns false; an interactive run asks Abort (false), Retry (again) or Ignore (true).
-bool InstallFile(const TAttachedFile& source, const std::wstring& target);
+// record's date and logs "File Copy: ". When it cannot be written: with kStop it returns false;
+// with kAskUser it asks Abort (false), Retry (again) or Ignore (true). The caller decides what a
+// failure makes of the run's exit code.
+bool InstallFile(const TAttachedFile& source, const std::wstring& target, TOnWriteFailure onFailure);
 
 // Told before each planned file is written: its place in the plan (from 0), the number of
 // planned files, and the file.
@@ -20,4 +28,4 @@ using TPlanProgress = std::function<void(std::size_t index, std::size_t count, c
 // Writes the plan in order, logging suppressed around unlogged items, telling `progress` (when
 // given) of each file first. Stops at the first file that fails and returns false; files
 // already written stay.
-bool RunPlan(const TInstallPlan& plan, const TPlanProgress& progress = {});
+bool RunPlan(const TInstallPlan& plan, TOnWriteFailure onFailure, const TPlanProgress& progress = {});

@@ -8,7 +8,6 @@
 
 bool Silent = false;
 std::wstring DestDir;
-std::int32_t ExitCode = kExitFinished;
 bool PortableChosen = false;
 
 bool IsPortable() { return PortableChosen; }

@@ -6,17 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "install/run_outcome.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 
-// Process exit codes.
-inline constexpr std::int32_t kExitFinished = 0;              // finished, cancelled, or stopped by a refusal
-inline constexpr std::int32_t kExitWordProcessorRunning = 1;  // silent run: nothing was installed
-inline constexpr std::int32_t kExitFileNotWritten = 2;        // a payload file was not written
-
-extern bool Silent;            // no window, no questions, results by exit code
-extern std::wstring DestDir;   // destination folder
-extern std::int32_t ExitCode;  // process exit code
+extern bool Silent;           // no window, no questions, results by exit code
+extern std::wstring DestDir;  // destination folder
 
 // The portable-copy choice. The wizard keeps it equal to its portable box, writing it whenever
 // the box changes; the engine reads it through IsPortable.

@@ -79,6 +79,7 @@ void ResetWizardState() {
   CurrentPage = kWelcomePage;
   LicenceShown = false;
   InstallStarted = false;
+  RunOutcome = {};
 }
 
 class WizardTest : public InstallationStateTest {
@@ -220,7 +221,7 @@ TEST_F(WizardTest, EveryPageShowsItsButtonsAndTitle) {
   }
   EXPECT_TRUE(questions_.empty());
   EXPECT_TRUE(InstallStarted);
-  EXPECT_EQ(ExitCode, kExitFinished);
+  EXPECT_EQ(RunOutcome.Code(), kExitFinished);
 }
 
 TEST_F(WizardTest, TheLicenceIsShownOnceReadOnly) {
@@ -314,7 +315,7 @@ TEST_F(WizardTest, APortableCopyUnderProgramFilesIsRefused) {
     delete MainForm;
     MainForm = nullptr;
     questions_.clear();
-    ExitCode = kExitFinished;
+    RunOutcome = {};
     Silent = false;
     TMainForm& wizard = Wizard(programFiles + L" (x86)\\Corvelle");
     Next();
@@ -328,11 +329,11 @@ TEST_F(WizardTest, APortableCopyUnderProgramFilesIsRefused) {
     if (silent) {
       // Nobody could read the message: no box, and the run does not end as a success.
       EXPECT_TRUE(questions_.empty());
-      EXPECT_EQ(ExitCode, kExitFileNotWritten);
+      EXPECT_EQ(RunOutcome.Code(), kExitFileNotWritten);
     } else {
       ASSERT_EQ(questions_.size(), 1u);
       EXPECT_EQ(questions_[0].text, MsgPortableNotHere[0]);
-      EXPECT_EQ(ExitCode, kExitFinished);
+      EXPECT_EQ(RunOutcome.Code(), kExitFinished);
     }
     answers_.clear();
   }
@@ -352,13 +353,13 @@ TEST_F(WizardTest, ARunningWordProcessorIsRefused) {
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0].text, MsgCloseRunning[0]);
   EXPECT_FALSE(InstallStarted);
-  EXPECT_EQ(ExitCode, kExitFinished);
+  EXPECT_EQ(RunOutcome.Code(), kExitFinished);
 
   Silent = true;
   wizard.GoToPage(kInstallingPage);
   EXPECT_EQ(CurrentPage, 3);
   EXPECT_EQ(questions_.size(), 1u);
-  EXPECT_EQ(ExitCode, kExitWordProcessorRunning);
+  EXPECT_EQ(RunOutcome.Code(), kExitWordProcessorRunning);
 }
 
 TEST_F(WizardTest, CancelAsksAndNoKeepsThePage) {
@@ -403,12 +404,12 @@ TEST_F(WizardTest, AnUpdateLogThatCannotBeWrittenKeepsTheFinishedPage) {
   EXPECT_THROW(Next(), EToolkitError);
   EXPECT_FALSE(wizard.Closed());
   EXPECT_EQ(CurrentPage, kFinishedPage);
-  EXPECT_EQ(ExitCode, kExitFileNotWritten);
+  EXPECT_EQ(RunOutcome.Code(), kExitFileNotWritten);
 
   ASSERT_TRUE(RemoveDirectoryW(updateLog.c_str()));
   Next();
   EXPECT_TRUE(wizard.Closed());
-  EXPECT_EQ(ExitCode, kExitFinished);
+  EXPECT_EQ(RunOutcome.Code(), kExitFinished);
 }
 
 // The word processor started from the finished page never gets the setup's administrator rights
@@ -449,7 +450,7 @@ TEST_F(WizardTest, FinishLaunchesTheWordProcessorWithTheUsersRightsWhenTicked) {
     for (int i = 0; i < 5 && !wizard.Closed(); ++i) Next();
     EXPECT_TRUE(wizard.Closed());
     EXPECT_EQ(wizard.ModalResult(), IDOK);
-    EXPECT_EQ(ExitCode, kExitFinished);
+    EXPECT_EQ(RunOutcome.Code(), kExitFinished);
     std::vector<TOpened> expected;
     for (const std::string& way : c.ways) expected.push_back({way, destination + L"\\cwp.exe", SW_SHOW});
     EXPECT_EQ(opened_, expected);
@@ -465,7 +466,7 @@ TEST_F(WizardTest, AbortStopsTheInstallationAndClosesTheWindow) {
   for (int i = 0; i < 4; ++i) Next();
   EXPECT_TRUE(wizard.Closed());
   EXPECT_EQ(wizard.ModalResult(), IDCANCEL);
-  EXPECT_EQ(ExitCode, kExitFileNotWritten);
+  EXPECT_EQ(RunOutcome.Code(), kExitFileNotWritten);
   EXPECT_TRUE(InstallStarted);
   EXPECT_EQ(questions_.size(), 2u);
   std::string bytes;
@@ -480,7 +481,7 @@ TEST_F(WizardTest, IgnoreGoesOnToTheFinishedPage) {
   answers_ = {kResultIgnore};
   for (int i = 0; i < 4; ++i) Next();
   EXPECT_EQ(CurrentPage, 5);
-  EXPECT_EQ(ExitCode, kExitFinished);
+  EXPECT_EQ(RunOutcome.Code(), kExitFinished);
 }
 
 TEST_F(WizardTest, ASilentRunIsOnePressOfNext) {
@@ -490,7 +491,7 @@ TEST_F(WizardTest, ASilentRunIsOnePressOfNext) {
   Next();
   EXPECT_TRUE(wizard.Closed());
   EXPECT_EQ(wizard.ModalResult(), IDOK);
-  EXPECT_EQ(ExitCode, kExitFinished);
+  EXPECT_EQ(RunOutcome.Code(), kExitFinished);
   EXPECT_TRUE(questions_.empty());
   EXPECT_TRUE(opened_.empty());  // a silent run launches nothing
   std::string bytes;

@@ -103,7 +103,7 @@ TEST_F(FileExtractionTest, MakesMissingFoldersAndLogsOnlyLoggedItems) {
   Plan(*files, 1, b, false);
   Plan(*files, 2, c, true);
 
-  ASSERT_TRUE(RunPlan(plan_));
+  ASSERT_TRUE(RunPlan(plan_, TOnWriteFailure::kAskUser));
   EXPECT_EQ(Content(a), "AAA");
   EXPECT_EQ(Content(b), "BB");
   EXPECT_EQ(Content(c), "C");
@@ -126,7 +126,8 @@ TEST_F(FileExtractionTest, ProgressIsToldOfEachFileBeforeItIsWritten) {
   Plan(*files, 0, folder_ + L"a.txt", true);
   Plan(*files, 1, folder_ + L"b.txt", false);
   std::vector<std::string> told;
-  ASSERT_TRUE(RunPlan(plan_, [&](std::size_t index, std::size_t count, const TFileToInstall& item) {
+  ASSERT_TRUE(RunPlan(plan_, TOnWriteFailure::kAskUser,
+                      [&](std::size_t index, std::size_t count, const TFileToInstall& item) {
     told.push_back(std::to_string(index) + "/" + std::to_string(count) + " " + WideToUtf8(item.Source->Name) +
                    (IsFile(item.Target) ? " present" : " absent"));
   }));
@@ -139,7 +140,7 @@ TEST_F(FileExtractionTest, AZeroByteRecordGivesAnEmptyFileWithItsDate) {
   WriteFileForTest(target, "earlier content");
   constexpr ULONGLONG kTwoSecondTicks = 20'000'000;
   const ULONGLONG before = NowTicks() - kTwoSecondTicks;
-  ASSERT_TRUE(InstallFile(files->Files[0], target));
+  ASSERT_TRUE(InstallFile(files->Files[0], target, TOnWriteFailure::kAskUser));
   EXPECT_EQ(LocalWriteTime(target), kStamp);
   // Only the last-write time takes the stamp. (Wine on a Linux file system reports the
   // last-write time as creation time, so only the last-access time can show it here.)
@@ -170,7 +171,7 @@ TEST_F(FileExtractionTest, FilesTakeTheStampAtDosResolution) {
     auto files = Catalogue({{"f.txt", c.stamp, "data"}});
     const std::wstring target = folder_ + std::to_wstring(++index) + L".txt";
     const TDateTime before = LocalNow();
-    ASSERT_TRUE(InstallFile(files->Files[0], target));
+    ASSERT_TRUE(InstallFile(files->Files[0], target, TOnWriteFailure::kAskUser));
     const TDateTime after = LocalNow();
     EXPECT_EQ(Content(target), "data");
     if (c.fileDate != 0) {
@@ -189,11 +190,11 @@ TEST_F(FileExtractionTest, AnExistingNewerFileIsReplacedAndRedated) {
   const std::wstring target = folder_ + L"cwp.exe";
   WriteFileForTest(target, "a newer and much longer program than the one in the payload");
   const TDateTime newer = EncodeDateTime({2030, 6, 1, 12, 0, 0});
-  ASSERT_TRUE(InstallFile(Catalogue({{"x", newer, "x"}})->Files[0], target));
+  ASSERT_TRUE(InstallFile(Catalogue({{"x", newer, "x"}})->Files[0], target, TOnWriteFailure::kAskUser));
   ASSERT_EQ(LocalWriteTime(target), newer);
 
   auto files = Catalogue({{"cwp.exe", kStamp, "MZ program"}});
-  ASSERT_TRUE(InstallFile(files->Files[0], target));
+  ASSERT_TRUE(InstallFile(files->Files[0], target, TOnWriteFailure::kAskUser));
   EXPECT_EQ(Content(target), "MZ program");
   EXPECT_EQ(LocalWriteTime(target), kStamp);
 }
@@ -263,12 +264,10 @@ class FailingPlanTest : public FileExtractionTest {
   std::vector<TQuestion> questions_;
 };
 
-TEST_F(FailingPlanTest, SilentRunStopsAtTheFirstFileWithExitCode2) {
-  Silent = true;
+TEST_F(FailingPlanTest, ASilentRunStopsAtTheFirstFileWithoutAsking) {
   MakePlan(1);
   AnswerWith({});
-  EXPECT_FALSE(RunPlan(plan_));
-  EXPECT_EQ(ExitCode, kExitFileNotWritten);
+  EXPECT_FALSE(RunPlan(plan_, TOnWriteFailure::kStop));
   EXPECT_TRUE(questions_.empty());
   EXPECT_EQ(Written(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(LogLines(), CopyLines({0}));
@@ -276,13 +275,11 @@ TEST_F(FailingPlanTest, SilentRunStopsAtTheFirstFileWithExitCode2) {
 }
 
 TEST_F(FailingPlanTest, SilentFailureKeepsAnOuterSuppression) {
-  Silent = true;
   MakePlan(0);
   SuppressLog();
-  EXPECT_FALSE(RunPlan(plan_));
+  EXPECT_FALSE(RunPlan(plan_, TOnWriteFailure::kStop));
   EXPECT_EQ(LogSuppressionCount(), 1);
   ResumeLog();
-  EXPECT_EQ(ExitCode, kExitFileNotWritten);
   EXPECT_EQ(Written(), (std::vector<bool>{false, false, false}));
   EXPECT_TRUE(LogLines().empty());
 }
@@ -316,7 +313,7 @@ TEST_F(FailingPlanTest, InteractiveRunAsksAbortRetryIgnore) {
     MakePlan(c.blocked);
     AnswerWith(c.answers);
 
-    EXPECT_EQ(RunPlan(plan_), c.result);
+    EXPECT_EQ(RunPlan(plan_, TOnWriteFailure::kAskUser), c.result);
     EXPECT_EQ(questions_.size(), c.answers.size());
     // The message names the file in quotes, accented letters as UTF-8.
     std::string quotedPath = "\"";
@@ -330,7 +327,6 @@ TEST_F(FailingPlanTest, InteractiveRunAsksAbortRetryIgnore) {
     EXPECT_EQ(Written(), c.written);
     EXPECT_EQ(LogLines(), CopyLines(c.copied));
     EXPECT_EQ(LogSuppressionCount(), 0);
-    EXPECT_EQ(ExitCode, kExitFinished);  // the wizard sets it when the installation ends
     if (c.written[c.blocked]) {
       EXPECT_EQ(Content(targets_[c.blocked]), kContents[c.blocked]);
     }

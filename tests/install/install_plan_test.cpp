@@ -337,7 +337,7 @@ TEST_F(InstallPlanTest, NormalInstallationWritesEverything) {
   EXPECT_TRUE(InstallLog->Empty());
 
   // Installing again over an identical copy, with an edited template, still writes everything.
-  ASSERT_TRUE(RunPlan(plan));
+  ASSERT_TRUE(RunPlan(plan, TOnWriteFailure::kStop));
   WriteFileForTest(pub + kTemplateWide, "edited by the user");
   auto again = Catalogue(kSmallPayload);
   const TInstallPlan second = BuildPlan(again->Files, inputs);
@@ -362,7 +362,7 @@ TEST_F(InstallPlanTest, PortableInstallationKeepsWhatTheUserHas) {
   ExpectPlan(plan, expected);
   EXPECT_TRUE(plan.UpdateList.Empty());
   EXPECT_FALSE(plan.ForceOverwrite);
-  ASSERT_TRUE(RunPlan(plan));
+  ASSERT_TRUE(RunPlan(plan, TOnWriteFailure::kStop));
 
   // Again over the unchanged copy: the written files carry the payload's dates, so nothing.
   auto unchanged = Catalogue(kSmallPayload);

@@ -157,7 +157,7 @@ class UninstallTest : public InstallationStateTest {
     const std::wstring dataFolder = GetDataFolder(kPublicData);
     TInstallPlan plan = BuildPlan(catalogue_->Files, {TInstallKind::kNormal, DestDir, dataFolder, PublicFolder});
     const TDateTime stamp = WriteInstallStamp();
-    ASSERT_TRUE(RunPlan(plan));
+    ASSERT_TRUE(RunPlan(plan, TOnWriteFailure::kStop));
     WriteCommonData();
     CreateShortcuts(DestDir, {true, true}, LogMade);
     SaveInstallLog();

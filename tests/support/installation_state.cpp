@@ -11,7 +11,6 @@ void ResetInstallationState() {
   Silent = false;
   DestDir.clear();
   PortableChosen = false;
-  ExitCode = kExitFinished;
   delete InstallLog;
   InstallLog = nullptr;
   InstallLogPath.clear();
