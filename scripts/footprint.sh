@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What a silent installation and then a silent uninstallation leave behind, written as plain text
 # that two builds can be compared by: every file of drive C outside the Windows folder (but its
-# temporary folder) with its size, SHA-256 and date, the two registry keys, the diagnostic logs
-# and the exit codes. Run it on the build before a change and after it, and diff the two files.
+# temporary folder) that the runs added, changed or removed, with its size, SHA-256 and date, the
+# two registry keys, the diagnostic logs and the exit codes. Run it on the build before a change and after it, and diff the two files.
 #
 #   scripts/footprint.sh OUT [SETUP-ARGUMENT...]     (after scripts/build.sh)
 #
@@ -76,9 +76,18 @@ diagnostic() {
     -e 's/(process|pid) [0-9]+/\1 PID/g' "$file"
 }
 
+# changes: the lines of `files` that the runs added or changed against the fresh prefix, then
+# "gone: PATH" for each file of the prefix they removed.
+changes() {
+  files "$start" >"$work/now"
+  LC_ALL=C comm -13 "$work/fresh" "$work/now"
+  LC_ALL=C comm -23 <(cut -f1 "$work/fresh") <(cut -f1 "$work/now") | sed 's/^/gone: /'
+}
+
 {
   # File dates have whole seconds: a file written in the second the runs begin counts as theirs.
   start=$(($(date +%s) - 1))
+  files "$start" >"$work/fresh"
   set +e
   timeout --kill-after=10 300 "$wine64" "$build/setup.exe" /S '/LOG=C:\setup.log' "$@"
   status=$?
@@ -86,7 +95,7 @@ diagnostic() {
   wineserver -w || true
   echo "== setup.exe /S $*: exit code $status"
   echo "== files"
-  files "$start"
+  changes
   echo "== registry"
   registry
   echo "== diagnostic log of the setup"
@@ -102,7 +111,7 @@ diagnostic() {
   wineserver -w || true
   echo "== cwp.exe -ui /S: exit code $status"
   echo "== files"
-  files "$start"
+  changes
   echo "== registry"
   registry
   echo "== diagnostic log of the uninstaller"
