@@ -369,7 +369,7 @@ void TMainForm::Install() {
                  " into " + WideToUtf8(DestDir));
 
   // 1. The log of this installation, with the lines of the earlier ones.
-  OpenInstallLog();
+  OpenInstallLog(IsPortable() ? std::wstring() : DestPath(kInstallLogName));
   InstallStarted = true;
 
   // 2. The data folders are made (and logged) before the plan is, then the plan itself; a

@@ -7,7 +7,6 @@
 #include <cassert>
 #include <optional>
 
-#include "install/installation.h"
 #include "system/path_helpers.h"
 #include "toolkit/diagnostic_log.h"
 #include "toolkit/toolkit_error.h"
@@ -61,6 +60,13 @@ void LogLine(std::string_view line) {
   InstallLog->Add(std::move(text));
 }
 
+// The diagnostic log names every folder made here, also those of files the installation log
+// leaves out; a file is named there by the code that wrote it, which knows what it is.
+void LogMade(TMadeKind kind, const std::wstring& path) {
+  LogLine(std::string(kind == TMadeKind::kFolder ? kMadeDirMark : kFileCopyMark) + WideToUtf8(path));
+  if (kind == TMadeKind::kFolder) DiagnosticLine("Folder made: " + WideToUtf8(path));
+}
+
 void SuppressLog() { ++LogSuppression; }
 
 void ResumeLog() { --LogSuppression; }
@@ -68,13 +74,12 @@ void ResumeLog() { --LogSuppression; }
 std::int32_t LogSuppressionCount() { return LogSuppression; }
 
 // The list lives until the process ends; opening it again replaces the earlier one.
-void OpenInstallLog() {
+void OpenInstallLog(const std::wstring& path) {
   delete InstallLog;
   InstallLog = new TStringList;
-  // A portable copy gathers its lines but never reads or writes Install.log.
-  if (IsPortable()) return;
+  if (path.empty()) return;
 
-  InstallLogPath = DestPath(kInstallLogName);
+  InstallLogPath = path;
   if (!FileExists(InstallLogPath)) return;
   try {
     InstallLog->LoadFromFile(InstallLogPath);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "system/path_helpers.h"
 #include "toolkit/string_list.h"
 
 // The marks that begin the installation log's lines of a made folder and of a written file.
@@ -27,9 +28,14 @@ void SuppressLog();
 void ResumeLog();
 std::int32_t LogSuppressionCount();
 
-// Starts the log of this installation: an empty list, then, in a normal installation, the lines
-// of the destination's Install.log when it exists (read errors are ignored).
-void OpenInstallLog();
+// Records a folder or file the installation made as a "Made Dir: " or "File Copy: " line; the
+// system helpers report what they make through it. A folder is named in the diagnostic log too.
+void LogMade(TMadeKind kind, const std::wstring& path);
+
+// Starts the log of this installation: an empty list, then the lines of the Install.log at
+// `path` when it exists (read errors are ignored), which SaveInstallLog replaces. An empty path,
+// for a portable copy, reads and names no file: its lines are gathered and never written.
+void OpenInstallLog(const std::wstring& path);
 
 // Writes the log to Install.log, creating it anew. Throws ETextFileError when it cannot.
 void SaveInstallLog();

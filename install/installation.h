@@ -26,10 +26,6 @@ TInstallKind InstallKind();
 // CombinePath(DestDir, name): a file in the destination folder.
 std::wstring DestPath(std::string_view name);
 
-// Records a folder or file the installation made as a "Made Dir: " or "File Copy: " line of the
-// installation log; the system helpers report what they make through it.
-void LogMade(TMadeKind kind, const std::wstring& path);
-
 // The data folder of that kind for this installation, ending in a backslash, created with its
 // missing parents, each new folder logged. In a portable installation every kind is the
 // destination folder.

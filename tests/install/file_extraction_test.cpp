@@ -76,10 +76,8 @@ class FileExtractionTest : public InstallationStateTest {
     InstallationStateTest::SetUp();
     folder_ = FreshTestFolder();
     DestDir = ExcludeBackslash(folder_);
-    // A portable log reads no earlier Install.log.
-    PortableChosen = true;
-    OpenInstallLog();
-    PortableChosen = false;
+    // A log that reads no earlier Install.log.
+    OpenInstallLog({});
   }
 
   void Plan(TAttachedFiles& files, std::size_t record, const std::wstring& target, bool logged) {

@@ -99,9 +99,7 @@ class InstallLogLineTest : public InstallationStateTest {
   void SetUp() override {
     InstallationStateTest::SetUp();
     // A portable start reads no file: the log starts empty.
-    PortableChosen = true;
-    OpenInstallLog();
-    PortableChosen = false;
+    OpenInstallLog({});
     ASSERT_NE(InstallLog, nullptr);
   }
 };
@@ -172,7 +170,7 @@ class InstallLogFileTest : public InstallationStateTest {
 TEST_F(InstallLogFileTest, OpenLoadsEarlierLinesFirstAndKeepsThem) {
   WriteFileForTest(logPath_, "Made Dir: C:\\Corvelle\\\r\nFile Copy: C:\\Corvelle\\cwp.exe\r\n");
 
-  OpenInstallLog();
+  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
   EXPECT_EQ(InstallLogPath, logPath_);
   EXPECT_EQ(InstallLog->Lines(), (TLines{"Made Dir: C:\\Corvelle\\", "File Copy: C:\\Corvelle\\cwp.exe"}));
 
@@ -185,7 +183,7 @@ TEST_F(InstallLogFileTest, OpenLoadsEarlierLinesFirstAndKeepsThem) {
 }
 
 TEST_F(InstallLogFileTest, OpenWithoutAFileStartsEmptyAndWritesNothing) {
-  OpenInstallLog();
+  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
   EXPECT_EQ(InstallLogPath, logPath_);
   ASSERT_NE(InstallLog, nullptr);
   EXPECT_TRUE(InstallLog->Empty());
@@ -193,9 +191,9 @@ TEST_F(InstallLogFileTest, OpenWithoutAFileStartsEmptyAndWritesNothing) {
 }
 
 TEST_F(InstallLogFileTest, OpenAgainStartsAFreshList) {
-  OpenInstallLog();
+  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
   LogLine("File Copy: C:\\only in the first list");
-  OpenInstallLog();
+  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
   EXPECT_TRUE(InstallLog->Empty());
 }
 
@@ -205,7 +203,7 @@ TEST_F(InstallLogFileTest, PortableOpenReadsNothingAndLeavesThePath) {
   InstallLogPath = L"C:\\elsewhere\\Install.log";
   PortableChosen = true;
 
-  OpenInstallLog();
+  OpenInstallLog({});
   ASSERT_NE(InstallLog, nullptr);
   EXPECT_TRUE(InstallLog->Empty());
   EXPECT_EQ(InstallLogPath, L"C:\\elsewhere\\Install.log");
@@ -219,7 +217,7 @@ TEST_F(InstallLogFileTest, UnreadableLogGivesAnEmptyList) {
   {
     SCOPED_TRACE("a folder named Install.log");
     CreateDirectoryW(logPath_.c_str(), nullptr);
-    OpenInstallLog();
+    OpenInstallLog(CombinePath(DestDir, kInstallLogName));
     ASSERT_NE(InstallLog, nullptr);
     EXPECT_TRUE(InstallLog->Empty());
     EXPECT_EQ(InstallLogPath, logPath_);
@@ -230,7 +228,7 @@ TEST_F(InstallLogFileTest, UnreadableLogGivesAnEmptyList) {
     WriteFileForTest(logPath_, "File Copy: C:\\Corvelle\\cwp.exe\r\n");
     const HANDLE held = CreateFileW(logPath_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    OpenInstallLog();
+    OpenInstallLog(CombinePath(DestDir, kInstallLogName));
     CloseHandle(held);
     ASSERT_NE(InstallLog, nullptr);
     EXPECT_TRUE(InstallLog->Empty());
@@ -241,7 +239,7 @@ TEST_F(InstallLogFileTest, UnreadableLogGivesAnEmptyList) {
 TEST_F(InstallLogFileTest, SaveWritesCrLfLinesAndAccentsAsUtf8) {
   DestDir = folder_ + L"Caf\u00E9";
   CreateDirectoryW(DestDir.c_str(), nullptr);
-  OpenInstallLog();
+  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
   LogLine("Made Dir: " + WideToUtf8(DestDir + L"\\"));
   LogLine("File Copy: " + WideToUtf8(DestDir + L"\\cwp.exe"));
   SaveInstallLog();
@@ -254,9 +252,7 @@ TEST_F(InstallLogFileTest, SaveWritesCrLfLinesAndAccentsAsUtf8) {
 TEST_F(InstallLogFileTest, SaveReplacesTheOldFile) {
   WriteFileForTest(logPath_, std::string(500, 'x') + "\r\n");
   InstallLogPath = logPath_;
-  PortableChosen = true;  // start without reading the old file
-  OpenInstallLog();
-  PortableChosen = false;
+  OpenInstallLog({});  // start without reading the old file
 
   SaveInstallLog();
   EXPECT_EQ(ReadLog(), "");
@@ -267,7 +263,7 @@ TEST_F(InstallLogFileTest, SaveReplacesTheOldFile) {
 
 TEST_F(InstallLogFileTest, SaveIntoAMissingFolderThrows) {
   DestDir = folder_ + L"not created";
-  OpenInstallLog();
+  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
   LogLine("File Copy: C:\\Corvelle\\cwp.exe");
   try {
     SaveInstallLog();

@@ -72,8 +72,7 @@ class InstallPlanTest : public InstallationStateTest {
   // The log of this installation, without reading any earlier Install.log.
   void OpenLog(bool portable) {
     DestDir = ExcludeBackslash(folder_);
-    PortableChosen = true;
-    OpenInstallLog();
+    OpenInstallLog({});
     PortableChosen = portable;
   }
 

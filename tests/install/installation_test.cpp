@@ -24,9 +24,7 @@ class InstallationTest : public InstallationStateTest {
 
   // Opens the installation log of a normal installation without reading any Install.log.
   void OpenLogReadingNothing() {
-    PortableChosen = true;
-    OpenInstallLog();
-    PortableChosen = false;
+    OpenInstallLog({});
   }
 
   std::wstring folder_;  // ends in a backslash
@@ -52,7 +50,7 @@ TEST_F(InstallationTest, MadeFoldersAndFilesBecomeLogLines) {
 TEST_F(InstallationTest, PortableDataFoldersAreAllTheDestination) {
   DestDir = folder_ + L"Copie portable";  // missing, no final backslash
   PortableChosen = true;
-  OpenInstallLog();
+  OpenInstallLog({});
   const std::wstring expected = DestDir + L"\\";
   EXPECT_EQ(GetDataFolder(kDataRoot), expected);
   EXPECT_EQ(GetDataFolder(kHiddenData), expected);

@@ -76,15 +76,13 @@ class StampFilesInstallTest : public InstallationStateTest {
   // The log of a normal installation, started without reading any Install.log.
   void StartNormalInstallation() {
     DestDir = ExcludeBackslash(folder_);
-    PortableChosen = true;
-    OpenInstallLog();
-    PortableChosen = false;
+    OpenInstallLog({});
   }
 
   void StartPortableInstallation() {
     DestDir = ExcludeBackslash(folder_);
     PortableChosen = true;
-    OpenInstallLog();
+    OpenInstallLog({});
   }
 
   std::wstring folder_;

@@ -153,7 +153,7 @@ class UninstallTest : public InstallationStateTest {
   void Install() {
     Silent = true;
     DestDir = destination_;
-    OpenInstallLog();
+    OpenInstallLog(CombinePath(DestDir, kInstallLogName));
     const std::wstring dataFolder = GetDataFolder(kPublicData);
     TInstallPlan plan = BuildPlan(catalogue_->Files, {TInstallKind::kNormal, DestDir, dataFolder, PublicFolder});
     const TDateTime stamp = WriteInstallStamp();

@@ -52,9 +52,7 @@ class UpdateLogTest : public InstallationStateTest {
     InstallationStateTest::SetUp();
     // A normal installation whose log is open, without reading any Install.log.
     DestDir = ExcludeBackslash(FreshTestFolder());
-    PortableChosen = true;
-    OpenInstallLog();
-    PortableChosen = false;
+    OpenInstallLog({});
 
     const std::wstring commonAppData = GetSpecialFolder(kCsidlCommonAppData);
     ASSERT_FALSE(commonAppData.empty());
