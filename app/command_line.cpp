@@ -71,12 +71,12 @@ std::optional<std::wstring> LogSwitch(const std::vector<std::wstring>& parameter
   return std::nullopt;
 }
 
-void ScanSilentSwitch(const std::vector<std::wstring>& parameters) {
-  for (std::size_t i = parameters.size(); i > 1; --i) {
-    if (IsSilentSwitch(parameters[i - 1])) Silent = true;
+TSetupSwitches ParseSetupSwitches(const std::vector<std::wstring>& parameters) {
+  TSetupSwitches switches;
+  for (std::size_t i = 1; i < parameters.size(); ++i) {
+    if (IsSilentSwitch(parameters[i])) switches.Silent = true;
   }
-}
-
-void ScanDestinationSwitch(const std::vector<std::wstring>& parameters) {
-  if (auto value = DestinationSwitch(parameters)) DestDir = std::move(*value);
+  switches.Destination = DestinationSwitch(parameters);
+  switches.LogFile = LogSwitch(parameters);
+  return switches;
 }

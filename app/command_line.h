@@ -34,9 +34,12 @@ std::optional<std::wstring> DestinationSwitch(const std::vector<std::wstring>& p
 // The diagnostic log file of the first log switch after the program; nothing when there is none.
 std::optional<std::wstring> LogSwitch(const std::vector<std::wstring>& parameters);
 
-// Sets Silent when any parameter after the program is a silent switch. Nothing clears it.
-void ScanSilentSwitch(const std::vector<std::wstring>& parameters);
+// The switches of the setup's command line, read once at start and handed to who needs them.
+struct TSetupSwitches {
+  bool Silent = false;                      // any parameter after the program is a silent switch
+  std::optional<std::wstring> Destination;  // DestinationSwitch: taken as it is, without any check
+  std::optional<std::wstring> LogFile;      // LogSwitch
+};
 
-// Sets DestDir from the destination switches: of several, the first on the command line wins.
-// The value is taken as it is, without any check; without a switch DestDir stays as it was.
-void ScanDestinationSwitch(const std::vector<std::wstring>& parameters);
+// The switches of `parameters`, parameter 0 (the program) not counted.
+TSetupSwitches ParseSetupSwitches(const std::vector<std::wstring>& parameters);

@@ -44,15 +44,14 @@ class TComScope {
 // The diagnostic log that a /LOG= switch asks for, opened before anything else happens, with
 // the program's version and the switches as the setup understood them. A file that cannot be
 // opened leaves the log off; the run goes on exactly as without the switch.
-void StartDiagnosticLog(const std::vector<std::wstring>& parameters) {
-  const std::optional<std::wstring> logFile = LogSwitch(parameters);
-  if (!logFile || !OpenDiagnosticLog(*logFile)) return;
+void StartDiagnosticLog(const TSetupSwitches& switches) {
+  if (!switches.LogFile || !OpenDiagnosticLog(*switches.LogFile)) return;
   DiagnosticLine("Corvelle setup " CORVELLE_PRODUCT_VERSION ": run started");
   DiagnosticLine("Command line: " + WideToUtf8(GetCommandLineW()));
-  DiagnosticLine(Silent ? "Silent run (/S)" : "Interactive run (no /S)");
-  const std::optional<std::wstring> destination = DestinationSwitch(parameters);
-  DiagnosticLine("Destination switch (/D): " + (destination ? WideToUtf8(*destination) : std::string("none")));
-  DiagnosticLine("Log file (/LOG=): " + WideToUtf8(*logFile));
+  DiagnosticLine(switches.Silent ? "Silent run (/S)" : "Interactive run (no /S)");
+  DiagnosticLine("Destination switch (/D): " +
+                 (switches.Destination ? WideToUtf8(*switches.Destination) : std::string("none")));
+  DiagnosticLine("Log file (/LOG=): " + WideToUtf8(*switches.LogFile));
 }
 
 // The end of the run: the diagnostic log's last line gives the exit code and why, then the log
@@ -121,9 +120,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   // 2. The switches, then the payload, inflated and catalogued before any window exists. The
   //    catalogue and its buffer are left to the end of the process.
-  const std::vector<std::wstring> parameters = ProgramParameters();
-  ScanSilentSwitch(parameters);
-  StartDiagnosticLog(parameters);
+  const TSetupSwitches switches = ParseSetupSwitches(ProgramParameters());
+  Silent = switches.Silent;
+  StartDiagnosticLog(switches);
   AttachedFiles = new TAttachedFiles();
 
   // A setup whose payload is missing or damaged installs nothing: it says so, unless silent,
@@ -138,7 +137,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   // 3. The wizard window: settings, texts, destination; whether the setup has administrator
   //    rights decides how the finished page starts the word processor.
-  MainForm = new TMainForm(IsProcessElevated() ? TElevation::kElevated : TElevation::kNotElevated);
+  MainForm = new TMainForm(IsProcessElevated() ? TElevation::kElevated : TElevation::kNotElevated, switches);
 
   // 4. A silent run presses Next once and the whole wizard runs inside that press. An
   //    interactive one shows the taskbar entry, then the wizard until it closes.
@@ -150,7 +149,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
 
   // 5. The end of the run: what the installation leaves, then the logo and the window go.
-  if (InstallStarted && !IsPortable()) SaveAfterInstallation();
+  if (MainForm->InstallStarted && !IsPortable()) SaveAfterInstallation();
   MainForm->ReleaseLogo();
   delete MainForm;
   MainForm = nullptr;

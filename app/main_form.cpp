@@ -30,7 +30,6 @@
 #include "toolkit/utf_text.h"
 
 TMainForm* MainForm = nullptr;
-std::array<TPanel*, kPageCountWithClosing> PagePanels{};
 
 namespace {
 
@@ -76,7 +75,8 @@ void LaunchWordProcessor(const std::wstring& program, TElevation elevation) {
 
 void RegisterWizardControlKinds() { RegisterStandardControlKinds(); }
 
-TMainForm::TMainForm(TElevation elevation, std::string_view description) : TForm("MainForm"), Elevation(elevation) {
+TMainForm::TMainForm(TElevation elevation, const TSetupSwitches& switches, std::string_view description)
+    : TForm("MainForm"), Elevation(elevation) {
   // 1. The window from its description, with its handlers bound by name.
   const std::map<std::string, TNotifyEvent, std::less<>> handlers = {
       {"BNClk", [this](TControl* sender) { BNClk(sender); }},
@@ -114,7 +114,7 @@ TMainForm::TMainForm(TElevation elevation, std::string_view description) : TForm
   // 5. The destination: remembered or default, then the command line's, tidied in the box.
   //    DestDir keeps the untidied text until the ready page is entered.
   DestDir = DefaultDestination(stored.Destination);
-  ScanDestinationSwitch(ProgramParameters());
+  if (switches.Destination) DestDir = *switches.Destination;
   DstEdt->SetText(DestDir);
   NormaliseDestination();
 

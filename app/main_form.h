@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_line.h"
 #include "app/setup_state.h"
 #include "install/install_plan.h"
 #include "payload/png_image.h"
@@ -32,9 +33,10 @@ class TMainForm : public TForm {
  public:
   // Builds the window from its description and prepares the first page: settings, texts,
   // destination. `elevation` says whether the setup runs with administrator rights (the
-  // finished page's launch depends on it); `description` is the window description, empty
-  // meaning the program's own TMAINFORM resource.
-  explicit TMainForm(TElevation elevation, std::string_view description = {});
+  // finished page's launch depends on it); `switches` are the command line's, whose destination
+  // switch takes the place of the remembered or default folder; `description` is the window
+  // description, empty meaning the program's own TMAINFORM resource.
+  TMainForm(TElevation elevation, const TSetupSwitches& switches, std::string_view description = {});
 
   const char* KindName() const override { return "TMainForm"; }
 
@@ -101,6 +103,11 @@ class TMainForm : public TForm {
   TButton* CBtn;
 
   TElevation Elevation;         // whether the setup runs with administrator rights
+  TPage CurrentPage = kWelcomePage;  // page shown by the wizard
+  bool LicenceShown = false;         // the licence text has been looked up once
+  bool InstallStarted = false;       // the installation has begun writing
+  // The panel of each page; the closing step has none of its own and repeats the installing page's.
+  std::array<TPanel*, kPageCountWithClosing> PagePanels{};
   bool ClosingAllowed = false;  // the window may close without the cancel question
   bool UpdateMode = false;      // a previous installation's settings exist: the licence page is skipped
   TDateTime InstallStamp = 0;   // moment of this installation, set when the plan is built
@@ -121,6 +128,3 @@ class TMainForm : public TForm {
 
 // The wizard window, alive from its creation to the end of the run.
 extern TMainForm* MainForm;
-
-// The panel of each page; the closing step has none of its own and repeats the installing page's.
-extern std::array<TPanel*, kPageCountWithClosing> PagePanels;

@@ -2,7 +2,4 @@
 #include "app/setup_state.h"
 
 TAttachedFiles* AttachedFiles = nullptr;
-TPage CurrentPage = kWelcomePage;
-bool LicenceShown = false;
-bool InstallStarted = false;
 TRunOutcome RunOutcome;

@@ -1,4 +1,4 @@
-// The wizard's run state: the payload catalogue, the page shown, how far the run has got and why it ends.
+// The setup's run state: the payload catalogue, the wizard's pages and how the run ends.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +21,6 @@ enum TPage : std::uint8_t {
 inline constexpr std::uint8_t kPageCountWithClosing = 7;
 
 extern TAttachedFiles* AttachedFiles;  // the payload catalogue, alive until the process ends
-extern TPage CurrentPage;              // page shown by the wizard
-extern bool LicenceShown;              // the licence text has been looked up once
-extern bool InstallStarted;            // the installation has begun writing
 
 // How the run ends: the process exit code and why. Only its Set changes the code.
 extern TRunOutcome RunOutcome;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "install/installation.h"
 
 namespace {
 
@@ -99,59 +98,44 @@ TEST(CommandLineTest, TheLogSwitchAndTheOtherSwitchesKeepApart) {
   }
 }
 
-class SwitchScanTest : public testing::Test {
- protected:
-  void SetUp() override {
-    Silent = false;
-    DestDir.clear();
-  }
-  void TearDown() override { SetUp(); }
-};
-
-TEST_F(SwitchScanTest, TheFirstDestinationSwitchWins) {
-  ScanDestinationSwitch({L"setup.exe", L"/DC:\\A", L"/S", L"-dC:\\B"});
-  EXPECT_EQ(DestDir, L"C:\\A");
-  EXPECT_FALSE(Silent);
+TEST(SwitchScanTest, TheFirstDestinationSwitchWins) {
+  const TSetupSwitches switches = ParseSetupSwitches({L"setup.exe", L"/DC:\\A", L"/S", L"-dC:\\B"});
+  EXPECT_EQ(switches.Destination, L"C:\\A");
+  EXPECT_TRUE(switches.Silent);
 }
 
-TEST_F(SwitchScanTest, AnySilentSwitchSetsSilentAndTheProgramItselfIsIgnored) {
-  ScanSilentSwitch({L"/Setup.exe", L"/q"});
-  EXPECT_FALSE(Silent);
-  ScanSilentSwitch({L"setup.exe", L"/q", L"-sx", L"/DC:\\A"});
-  EXPECT_TRUE(Silent);
-  ScanSilentSwitch({L"setup.exe"});
-  EXPECT_TRUE(Silent);  // nothing clears it
+TEST(SwitchScanTest, AnySilentSwitchMakesTheRunSilentAndTheProgramItselfIsIgnored) {
+  EXPECT_FALSE(ParseSetupSwitches({L"/Setup.exe", L"/q"}).Silent);
+  EXPECT_TRUE(ParseSetupSwitches({L"setup.exe", L"/q", L"-sx", L"/DC:\\A"}).Silent);
+  EXPECT_FALSE(ParseSetupSwitches({L"setup.exe"}).Silent);
 }
 
-TEST_F(SwitchScanTest, TheFirstLogSwitchWinsAndLeavesTheOtherSwitchesAlone) {
+TEST(SwitchScanTest, TheFirstLogSwitchWinsAndLeavesTheOtherSwitchesAlone) {
   const std::vector<std::wstring> parameters =
       SplitCommandLine(L"/LOG=C:\\programme.log \"/LOG=C:\\Mes journaux\\setup.log\" /log=C:\\B.log "
                        L"\"/LOG=/DC:\\Ailleurs\" -LOG=-S /DC:\\Corvelle");
   ASSERT_EQ(parameters.size(), 6u);
-  EXPECT_EQ(LogSwitch(parameters), L"C:\\Mes journaux\\setup.log");
-  ScanSilentSwitch(parameters);
-  ScanDestinationSwitch(parameters);
-  EXPECT_FALSE(Silent);
-  EXPECT_EQ(DestDir, L"C:\\Corvelle");
-  EXPECT_EQ(DestinationSwitch(parameters), L"C:\\Corvelle");
+  const TSetupSwitches switches = ParseSetupSwitches(parameters);
+  EXPECT_EQ(switches.LogFile, L"C:\\Mes journaux\\setup.log");
+  EXPECT_FALSE(switches.Silent);
+  EXPECT_EQ(switches.Destination, L"C:\\Corvelle");
 
-  EXPECT_EQ(LogSwitch({L"setup.exe", L"/S", L"/DC:\\A"}), std::nullopt);
-  EXPECT_EQ(DestinationSwitch({L"/DC:\\programme", L"/S"}), std::nullopt);  // the program itself is not a switch
-  ScanDestinationSwitch({L"setup.exe", L"/S"});
-  EXPECT_EQ(DestDir, L"C:\\Corvelle");  // without a switch the destination stays
+  EXPECT_EQ(ParseSetupSwitches({L"setup.exe", L"/S", L"/DC:\\A"}).LogFile, std::nullopt);
+  // The program itself is not a switch.
+  EXPECT_EQ(ParseSetupSwitches({L"/DC:\\programme", L"/S"}).Destination, std::nullopt);
+  EXPECT_EQ(ParseSetupSwitches({L"setup.exe", L"/S"}).Destination, std::nullopt);
 }
 
-TEST_F(SwitchScanTest, VeryLongParametersAreTakenWhole) {
+TEST(SwitchScanTest, VeryLongParametersAreTakenWhole) {
   const std::wstring folder = L"C:\\" + std::wstring(297, L'x');
   const std::wstring huge(32'000, L'y');
   const std::wstring line = L"setup.exe " + huge + L" \"/D" + folder + L"\" /S";
   const std::vector<std::wstring> parameters = SplitCommandLine(line);
   ASSERT_EQ(parameters.size(), 4u);
   EXPECT_EQ(parameters[1], huge);
-  ScanSilentSwitch(parameters);
-  ScanDestinationSwitch(parameters);
-  EXPECT_TRUE(Silent);
-  EXPECT_EQ(DestDir, folder);
+  const TSetupSwitches switches = ParseSetupSwitches(parameters);
+  EXPECT_TRUE(switches.Silent);
+  EXPECT_EQ(switches.Destination, folder);
 }
 
 }  // namespace

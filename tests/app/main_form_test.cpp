@@ -76,9 +76,6 @@ class TRunningWordProcessor {
 
 // The wizard's run state as at start-up.
 void ResetWizardState() {
-  CurrentPage = kWelcomePage;
-  LicenceShown = false;
-  InstallStarted = false;
   RunOutcome = {};
 }
 
@@ -133,7 +130,7 @@ class WizardTest : public InstallationStateTest {
 
   // The wizard as the program makes it, with the destination box set to this test's folder.
   TMainForm& Wizard(const std::wstring& destination = {}) {
-    MainForm = new TMainForm(elevation_, description_);
+    MainForm = new TMainForm(elevation_, {}, description_);
     MainForm->DstEdt->SetText(destination.empty() ? folder_ + L"Corvelle" : destination);
     return *MainForm;
   }
@@ -157,7 +154,7 @@ std::wstring Title(std::uint8_t page) { return Utf8ToWide(PageTitles[0][page]); 
 TEST_F(WizardTest, OpensOnTheWelcomePageWithEveryText) {
   TMainForm& wizard = Wizard();
   EXPECT_FALSE(wizard.UpdateMode);
-  EXPECT_EQ(CurrentPage, 0);
+  EXPECT_EQ(MainForm->CurrentPage, 0);
   EXPECT_EQ(wizard.Caption(), Utf8ToWide(SetupTitle[0]));
   EXPECT_EQ(wizard.TopLbl->Caption(), Title(0));
   EXPECT_EQ(wizard.WelLbl->Caption(),
@@ -177,12 +174,12 @@ TEST_F(WizardTest, OpensOnTheWelcomePageWithEveryText) {
   EXPECT_GT(wizard.PortBx->Width(), wizard.PortBx->Height());
   EXPECT_EQ(wizard.PortIBtn->Left(), wizard.PortBx->Left() + wizard.PortBx->Width());
   // Every page lies where the welcome page does; only the welcome page shows.
-  for (std::size_t i = 0; i < PagePanels.size(); ++i) {
-    EXPECT_EQ(PagePanels[i]->Left(), wizard.WPan->Left());
-    EXPECT_EQ(PagePanels[i]->Height(), wizard.WPan->Height());
-    EXPECT_EQ(PagePanels[i]->Visible(), i == 0) << i;
+  for (std::size_t i = 0; i < MainForm->PagePanels.size(); ++i) {
+    EXPECT_EQ(MainForm->PagePanels[i]->Left(), wizard.WPan->Left());
+    EXPECT_EQ(MainForm->PagePanels[i]->Height(), wizard.WPan->Height());
+    EXPECT_EQ(MainForm->PagePanels[i]->Visible(), i == 0) << i;
   }
-  EXPECT_EQ(PagePanels[6], wizard.IPan);
+  EXPECT_EQ(MainForm->PagePanels[6], wizard.IPan);
 }
 
 TEST_F(WizardTest, DefaultDestinationIsTheProgramFilesFolder) {
@@ -210,17 +207,17 @@ TEST_F(WizardTest, EveryPageShowsItsButtonsAndTitle) {
   for (const TPageLook& look : pages) {
     Next();
     SCOPED_TRACE(int{look.page});
-    EXPECT_EQ(CurrentPage, look.page);
+    EXPECT_EQ(MainForm->CurrentPage, look.page);
     EXPECT_EQ(MainForm->TopLbl->Caption(), Title(look.page));
     EXPECT_EQ(MainForm->BBtn->Visible(), look.backVisible);
     EXPECT_EQ(MainForm->BBtn->Enabled(), look.backEnabled);
     EXPECT_EQ(MainForm->NBtn->Enabled(), look.nextEnabled);
     EXPECT_EQ(MainForm->CBtn->Enabled(), look.cancelEnabled);
     EXPECT_EQ(MainForm->NBtn->Caption(), Utf8ToWide(look.nextCaption));
-    for (std::size_t i = 0; i + 1 < PagePanels.size(); ++i) EXPECT_EQ(PagePanels[i]->Visible(), i == look.page) << i;
+    for (std::size_t i = 0; i + 1 < MainForm->PagePanels.size(); ++i) EXPECT_EQ(MainForm->PagePanels[i]->Visible(), i == look.page) << i;
   }
   EXPECT_TRUE(questions_.empty());
-  EXPECT_TRUE(InstallStarted);
+  EXPECT_TRUE(MainForm->InstallStarted);
   EXPECT_EQ(RunOutcome.Code(), kExitFinished);
 }
 
@@ -229,7 +226,7 @@ TEST_F(WizardTest, TheLicenceIsShownOnceReadOnly) {
   Next();
   EXPECT_TRUE(wizard.LicMemo->ReadOnly());
   EXPECT_EQ(wizard.LicMemo->Text(), L"Contrat de licence\r\nArticle 1 : \u00E9tendue");
-  EXPECT_TRUE(LicenceShown);
+  EXPECT_TRUE(MainForm->LicenceShown);
   wizard.LicMemo->SetText(L"changed");
   Back();
   Next();
@@ -242,7 +239,7 @@ TEST_F(WizardTest, AnUntickedLicenceIsRefusedAndBackFromThreeChecksItAgain) {
   wizard.LicBx->SetChecked(false);
   answers_ = {kResultOK};
   Next();
-  EXPECT_EQ(CurrentPage, 1);
+  EXPECT_EQ(MainForm->CurrentPage, 1);
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0].text, MsgLicenceNotAccepted[0]);
   EXPECT_EQ(questions_[0].kind, mkInformation);
@@ -250,9 +247,9 @@ TEST_F(WizardTest, AnUntickedLicenceIsRefusedAndBackFromThreeChecksItAgain) {
   wizard.LicBx->SetChecked(true);
   Next();
   Next();
-  EXPECT_EQ(CurrentPage, 3);
+  EXPECT_EQ(MainForm->CurrentPage, 3);
   Back();
-  EXPECT_EQ(CurrentPage, 2);
+  EXPECT_EQ(MainForm->CurrentPage, 2);
   EXPECT_EQ(questions_.size(), 1u);
 }
 
@@ -264,10 +261,10 @@ TEST_F(WizardTest, AnUpdateSkipsTheLicencePageBothWays) {
   TMainForm& wizard = Wizard();
   EXPECT_TRUE(wizard.UpdateMode);
   Next();
-  EXPECT_EQ(CurrentPage, 2);
+  EXPECT_EQ(MainForm->CurrentPage, 2);
   Back();
-  EXPECT_EQ(CurrentPage, 0);
-  EXPECT_FALSE(LicenceShown);
+  EXPECT_EQ(MainForm->CurrentPage, 0);
+  EXPECT_FALSE(MainForm->LicenceShown);
   EXPECT_TRUE(wizard.LicMemo->Text().empty());
 }
 
@@ -296,7 +293,7 @@ TEST_F(WizardTest, ThePortableBoxHidesTheShortcutChoices) {
   Next();
   wizard.PortBx->SetChecked(true);
   Next();
-  EXPECT_EQ(CurrentPage, 3);
+  EXPECT_EQ(MainForm->CurrentPage, 3);
   EXPECT_FALSE(wizard.Inst2AllBx->Visible());
   EXPECT_FALSE(wizard.DskBx->Visible());
   Back();
@@ -324,8 +321,8 @@ TEST_F(WizardTest, APortableCopyUnderProgramFilesIsRefused) {
     answers_ = {kResultOK};
     Silent = silent;
     wizard.GoToPage(kReadyPage);
-    EXPECT_EQ(CurrentPage, 2);
-    EXPECT_FALSE(InstallStarted);
+    EXPECT_EQ(MainForm->CurrentPage, 2);
+    EXPECT_FALSE(MainForm->InstallStarted);
     if (silent) {
       // Nobody could read the message: no box, and the run does not end as a success.
       EXPECT_TRUE(questions_.empty());
@@ -349,15 +346,15 @@ TEST_F(WizardTest, ARunningWordProcessorIsRefused) {
   Next();
   answers_ = {kResultOK};
   Next();
-  EXPECT_EQ(CurrentPage, 3);
+  EXPECT_EQ(MainForm->CurrentPage, 3);
   ASSERT_EQ(questions_.size(), 1u);
   EXPECT_EQ(questions_[0].text, MsgCloseRunning[0]);
-  EXPECT_FALSE(InstallStarted);
+  EXPECT_FALSE(MainForm->InstallStarted);
   EXPECT_EQ(RunOutcome.Code(), kExitFinished);
 
   Silent = true;
   wizard.GoToPage(kInstallingPage);
-  EXPECT_EQ(CurrentPage, 3);
+  EXPECT_EQ(MainForm->CurrentPage, 3);
   EXPECT_EQ(questions_.size(), 1u);
   EXPECT_EQ(RunOutcome.Code(), kExitWordProcessorRunning);
 }
@@ -368,7 +365,7 @@ TEST_F(WizardTest, CancelAsksAndNoKeepsThePage) {
   answers_ = {kResultNo, kResultYes};
   wizard.CBtn->Click();
   EXPECT_FALSE(wizard.Closed());
-  EXPECT_EQ(CurrentPage, 1);
+  EXPECT_EQ(MainForm->CurrentPage, 1);
   EXPECT_FALSE(wizard.ClosingAllowed);
   wizard.CBtn->Click();
   EXPECT_TRUE(wizard.Closed());
@@ -377,13 +374,13 @@ TEST_F(WizardTest, CancelAsksAndNoKeepsThePage) {
   EXPECT_EQ(questions_[0].text, MsgConfirmCancel[0]);
   EXPECT_EQ(questions_[0].kind, mkQuestion);
   EXPECT_EQ(questions_[0].buttons, (TMessageButtons{mbYes, mbNo}));
-  EXPECT_FALSE(InstallStarted);
+  EXPECT_FALSE(MainForm->InstallStarted);
 }
 
 TEST_F(WizardTest, ClosingFromTheFinishedPageAsksToo) {
   TMainForm& wizard = Wizard();
   for (int i = 0; i < 4; ++i) Next();
-  ASSERT_EQ(CurrentPage, 5);
+  ASSERT_EQ(MainForm->CurrentPage, 5);
   answers_ = {kResultYes};
   wizard.Close(IDCANCEL);
   EXPECT_TRUE(wizard.Closed());
@@ -398,12 +395,12 @@ TEST_F(WizardTest, AnUpdateLogThatCannotBeWrittenKeepsTheFinishedPage) {
   TMainForm& wizard = Wizard();
   wizard.FinBx->SetChecked(false);
   for (int i = 0; i < 4; ++i) Next();
-  ASSERT_EQ(CurrentPage, kFinishedPage);
+  ASSERT_EQ(MainForm->CurrentPage, kFinishedPage);
   const std::wstring updateLog = L"C:\\ProgramData\\Corvelle\\Update.log";
   ASSERT_TRUE(CreateDirectoryW(updateLog.c_str(), nullptr));  // a folder in the way of the file
   EXPECT_THROW(Next(), EToolkitError);
   EXPECT_FALSE(wizard.Closed());
-  EXPECT_EQ(CurrentPage, kFinishedPage);
+  EXPECT_EQ(MainForm->CurrentPage, kFinishedPage);
   EXPECT_EQ(RunOutcome.Code(), kExitFileNotWritten);
 
   ASSERT_TRUE(RemoveDirectoryW(updateLog.c_str()));
@@ -467,7 +464,7 @@ TEST_F(WizardTest, AbortStopsTheInstallationAndClosesTheWindow) {
   EXPECT_TRUE(wizard.Closed());
   EXPECT_EQ(wizard.ModalResult(), IDCANCEL);
   EXPECT_EQ(RunOutcome.Code(), kExitFileNotWritten);
-  EXPECT_TRUE(InstallStarted);
+  EXPECT_TRUE(MainForm->InstallStarted);
   EXPECT_EQ(questions_.size(), 2u);
   std::string bytes;
   EXPECT_TRUE(ReadWholeFileForTest(folder_ + L"Corvelle\\cwp.exe", bytes));
@@ -480,14 +477,14 @@ TEST_F(WizardTest, IgnoreGoesOnToTheFinishedPage) {
   CreateDirectoryW((folder_ + L"Corvelle\\Licence.txt").c_str(), nullptr);
   answers_ = {kResultIgnore};
   for (int i = 0; i < 4; ++i) Next();
-  EXPECT_EQ(CurrentPage, 5);
+  EXPECT_EQ(MainForm->CurrentPage, 5);
   EXPECT_EQ(RunOutcome.Code(), kExitFinished);
 }
 
 TEST_F(WizardTest, ASilentRunIsOnePressOfNext) {
   Silent = true;
   TMainForm& wizard = Wizard();
-  EXPECT_EQ(CurrentPage, 0);
+  EXPECT_EQ(MainForm->CurrentPage, 0);
   Next();
   EXPECT_TRUE(wizard.Closed());
   EXPECT_EQ(wizard.ModalResult(), IDOK);
