@@ -306,9 +306,9 @@ bool TMainForm::EnterPage(TPage page) {
       return false;
 
     case kFinishedPage:
-      WriteCommonData();
+      WriteCommonData(GetDataFolder(kDataRoot, InstallKind(), DestDir));
       if (IsPortable()) {
-        WritePortableMarker();
+        WritePortableMarker(DestDir);
       } else {
         CreateShortcuts(DestDir, {Inst2AllBx->Checked(), DskBx->Checked()}, LogMadeShortcut);
       }
@@ -374,9 +374,9 @@ void TMainForm::Install() {
 
   // 2. The data folders are made (and logged) before the plan is, then the plan itself; a
   //    normal installation leaves its stamp.
-  const std::wstring dataFolder = GetDataFolder(kPublicData);
-  Plan = BuildPlan(AttachedFiles->Files, {InstallKind(), DestDir, dataFolder, PublicFolder});
-  if (!IsPortable()) InstallStamp = WriteInstallStamp();
+  const std::wstring dataFolder = GetDataFolder(kPublicData, InstallKind(), DestDir);
+  Plan = BuildPlan(AttachedFiles->Files, {InstallKind(), DestDir, dataFolder, DataFolderPath(kPublicData)});
+  if (!IsPortable()) InstallStamp = WriteInstallStamp(GetDataFolder(kHiddenData, InstallKind(), DestDir));
 
   // 3. The files, in the plan's order, each named on the installing page as it is written.
   const TOnWriteFailure onFailure = Silent ? TOnWriteFailure::kStop : TOnWriteFailure::kAskUser;

@@ -14,8 +14,8 @@ TInstallKind InstallKind() { return IsPortable() ? TInstallKind::kPortable : TIn
 
 std::wstring DestPath(std::string_view name) { return CombinePath(DestDir, name); }
 
-std::wstring GetDataFolder(TDataFolderKind kind) {
-  std::wstring folder = IsPortable() ? DestDir : DataFolderPath(kind);
+std::wstring GetDataFolder(TDataFolderKind kind, TInstallKind install, const std::wstring& destination) {
+  std::wstring folder = install == TInstallKind::kPortable ? destination : DataFolderPath(kind);
   if (folder.empty()) return folder;
   IncludeBackslash(folder);
   // The root is made (and logged) before the folder inside it.

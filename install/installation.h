@@ -26,7 +26,7 @@ TInstallKind InstallKind();
 // CombinePath(DestDir, name): a file in the destination folder.
 std::wstring DestPath(std::string_view name);
 
-// The data folder of that kind for this installation, ending in a backslash, created with its
-// missing parents, each new folder logged. In a portable installation every kind is the
-// destination folder.
-std::wstring GetDataFolder(TDataFolderKind kind);
+// The data folder of that kind for an installation of that kind into `destination`, ending in a
+// backslash, created with its missing parents, each new folder logged. In a portable
+// installation every kind is the destination folder; a normal one's do not depend on it.
+std::wstring GetDataFolder(TDataFolderKind kind, TInstallKind install, const std::wstring& destination);

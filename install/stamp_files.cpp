@@ -43,23 +43,23 @@ std::string CommonDataRecord(TDateTime now) {
   return record;
 }
 
-TDateTime WriteInstallStamp() {
+TDateTime WriteInstallStamp(const std::wstring& hiddenFolder) {
   const TDateTime stamp = LocalNow();
-  WriteWholeFile(CombinePath(GetDataFolder(kHiddenData), kStampFileName), StampBytes(stamp));
+  WriteWholeFile(CombinePath(hiddenFolder, kStampFileName), StampBytes(stamp));
   return stamp;
 }
 
-void WriteCommonData() {
+void WriteCommonData(const std::wstring& dataRoot) {
   const std::string record = CommonDataRecord(LocalNow());
-  WriteWholeFile(CombinePath(GetDataFolder(kDataRoot), kCommonDataName), record);
+  WriteWholeFile(CombinePath(dataRoot, kCommonDataName), record);
 }
 
 // Anything already named Corvelle.ini stays as it is: a marker of an earlier portable copy keeps
 // its content, and a folder of that name leaves no room for the marker, which is then simply
 // not written (the destination is not recognised as a portable copy later; nothing is reported,
 // like every auxiliary file).
-void WritePortableMarker() {
-  const std::wstring marker = DestPath(kPortableMarker);
+void WritePortableMarker(const std::wstring& destination) {
+  const std::wstring marker = CombinePath(destination, kPortableMarker);
   if (GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES) return;
   WriteWholeFile(marker, {});
 }

@@ -71,7 +71,8 @@ void WriteUpdateLog(TStringList& updateList, TDateTime installStamp) {
   updateList.Sort(CompareLogLines);
 
   // 3. The data root is made (and logged) if it is missing.
-  const std::wstring path = CombinePath(GetDataFolder(kDataRoot), kUpdateLogName);
+  // Only a normal installation keeps an update log; its data root does not depend on the destination.
+  const std::wstring path = CombinePath(GetDataFolder(kDataRoot, TInstallKind::kNormal, {}), kUpdateLogName);
 
   // A failure in steps 4 to 6 is named in the diagnostic log on its way to the caller.
   try {

@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "system/destination_folders.h"
 #include "toolkit/file_names.h"
 #include "toolkit/utf_text.h"
 
-std::wstring PublicFolder;
 
 namespace {
 
@@ -113,7 +111,6 @@ TAttachedFiles::TAttachedFiles() {
   const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
   if (bytes == nullptr) {
     state_ = TPayloadState::kMissing;
-    PublicFolder = DataFolderPath(kPublicData);
     return;
   }
   Catalogue(bytes, SizeofResource(self, resource));
@@ -136,5 +133,4 @@ void TAttachedFiles::Catalogue(const void* compressed, std::uint32_t compressedC
     Files = std::move(contents.Files);
     state_ = contents.Complete ? TPayloadState::kIntact : TPayloadState::kDamaged;
   }
-  PublicFolder = DataFolderPath(kPublicData);
 }

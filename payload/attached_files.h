@@ -69,7 +69,3 @@ class TAttachedFiles {
   THeapBuffer buffer_;
   std::uint32_t length_ = 0;
 };
-
-// The shared public data folder of a normal installation, which receives the templates and
-// snippets, always ending in a backslash (see DataFolderPath). Set by the catalogue.
-extern std::wstring PublicFolder;

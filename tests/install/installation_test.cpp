@@ -48,13 +48,12 @@ TEST_F(InstallationTest, MadeFoldersAndFilesBecomeLogLines) {
 }
 
 TEST_F(InstallationTest, PortableDataFoldersAreAllTheDestination) {
-  DestDir = folder_ + L"Copie portable";  // missing, no final backslash
-  PortableChosen = true;
+  const std::wstring destination = folder_ + L"Copie portable";  // missing, no final backslash
   OpenInstallLog({});
-  const std::wstring expected = DestDir + L"\\";
-  EXPECT_EQ(GetDataFolder(kDataRoot), expected);
-  EXPECT_EQ(GetDataFolder(kHiddenData), expected);
-  EXPECT_EQ(GetDataFolder(kPublicData), expected);
+  const std::wstring expected = destination + L"\\";
+  for (const TDataFolderKind kind : {kDataRoot, kHiddenData, kPublicData}) {
+    EXPECT_EQ(GetDataFolder(kind, TInstallKind::kPortable, destination), expected) << kind;
+  }
   EXPECT_TRUE(DirExists(expected));
   EXPECT_EQ(InstallLog->Lines(), std::vector<std::string>{"Made Dir: " + WideToUtf8(expected)});
 }
@@ -63,15 +62,15 @@ TEST_F(InstallationTest, NormalDataFoldersLieInTheCommonApplicationData) {
   const std::wstring root = GetSpecialFolder(kCsidlCommonAppData) + L"\\Corvelle\\";
   RemoveTree(root);
   ASSERT_FALSE(DirExists(root));
-  DestDir = ExcludeBackslash(folder_);
+  const std::wstring destination = ExcludeBackslash(folder_);
   OpenLogReadingNothing();
 
   // The root is made and logged before the folder inside it.
-  EXPECT_EQ(GetDataFolder(kHiddenData), root + L"Hidden\\");
+  EXPECT_EQ(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination), root + L"Hidden\\");
   EXPECT_EQ(InstallLog->Lines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(root),
                                                            "Made Dir: " + WideToUtf8(root + L"Hidden\\")}));
-  EXPECT_EQ(GetDataFolder(kPublicData), root + L"Public\\");
-  EXPECT_EQ(GetDataFolder(kDataRoot), root);
+  EXPECT_EQ(GetDataFolder(kPublicData, TInstallKind::kNormal, destination), root + L"Public\\");
+  EXPECT_EQ(GetDataFolder(kDataRoot, TInstallKind::kNormal, destination), root);
   EXPECT_EQ(InstallLog->Count(), 3u);
   EXPECT_EQ((*InstallLog)[2], "Made Dir: " + WideToUtf8(root + L"Public\\"));
   for (const std::wstring& folder : {root, root + L"Hidden\\", root + L"Public\\"}) {
@@ -80,8 +79,8 @@ TEST_F(InstallationTest, NormalDataFoldersLieInTheCommonApplicationData) {
 
   // Asked for again, they exist: nothing is logged.
   InstallLog->Clear();
-  EXPECT_EQ(GetDataFolder(kPublicData), root + L"Public\\");
-  EXPECT_EQ(GetDataFolder(kHiddenData), root + L"Hidden\\");
+  EXPECT_EQ(GetDataFolder(kPublicData, TInstallKind::kNormal, destination), root + L"Public\\");
+  EXPECT_EQ(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination), root + L"Hidden\\");
   EXPECT_TRUE(InstallLog->Empty());
   RemoveTree(root);
 }

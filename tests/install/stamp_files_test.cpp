@@ -81,7 +81,6 @@ class StampFilesInstallTest : public InstallationStateTest {
 
   void StartPortableInstallation() {
     DestDir = ExcludeBackslash(folder_);
-    PortableChosen = true;
     OpenInstallLog({});
   }
 
@@ -97,7 +96,7 @@ TEST_F(StampFilesInstallTest, InstallStampGoesToTheHiddenDataFolder) {
   WriteFileForTest(dataRoot_ + L"Hidden\\install_stamp", std::string(20, 'x'));
 
   const TDateTime before = LocalNow();
-  const TDateTime stamp = WriteInstallStamp();
+  const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, DestDir));
   const TDateTime after = LocalNow();
   EXPECT_LE(before, stamp);
   EXPECT_LE(stamp, after);
@@ -108,16 +107,16 @@ TEST_F(StampFilesInstallTest, InstallStampGoesToTheHiddenDataFolder) {
 
 TEST_F(StampFilesInstallTest, InstallStampLogsTheDataFoldersItMakes) {
   StartNormalInstallation();
-  WriteInstallStamp();
+  WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, DestDir));
   EXPECT_EQ(InstallLog->Lines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(dataRoot_),
                                                            "Made Dir: " + WideToUtf8(dataRoot_ + L"Hidden\\")}));
 }
 
 TEST_F(StampFilesInstallTest, CommonDataGoesToTheDataRootWithAFreshTime) {
   StartNormalInstallation();
-  const TDateTime stamp = WriteInstallStamp();
+  const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, DestDir));
   const TDateTime before = LocalNow();
-  WriteCommonData();
+  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, DestDir));
   const TDateTime after = LocalNow();
 
   const std::string bytes = ReadOrFail(dataRoot_ + L"cwp_common.dat");
@@ -133,8 +132,8 @@ TEST_F(StampFilesInstallTest, CommonDataGoesToTheDataRootWithAFreshTime) {
 
 TEST_F(StampFilesInstallTest, PortableInstallationKeepsEverythingInTheDestination) {
   StartPortableInstallation();
-  WriteCommonData();
-  WritePortableMarker();
+  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kPortable, DestDir));
+  WritePortableMarker(DestDir);
 
   const std::string common = ReadOrFail(folder_ + L"cwp_common.dat");
   ASSERT_EQ(common.size(), 25u);
@@ -148,13 +147,13 @@ TEST_F(StampFilesInstallTest, PortableMarkerNeverReplacesWhatIsThere) {
   StartPortableInstallation();
   const std::string earlier = "[Corvelle]\r\nLangue=fr\r\n";
   WriteFileForTest(folder_ + L"Corvelle.ini", earlier);
-  WritePortableMarker();
+  WritePortableMarker(DestDir);
   EXPECT_EQ(ReadOrFail(folder_ + L"Corvelle.ini"), earlier);
 
   // A folder of that name stays a folder; no marker can be written and nothing is reported.
   DeleteFileW((folder_ + L"Corvelle.ini").c_str());
   CreateDirectoryW((folder_ + L"Corvelle.ini").c_str(), nullptr);
-  WritePortableMarker();
+  WritePortableMarker(DestDir);
   const DWORD attributes = GetFileAttributesW((folder_ + L"Corvelle.ini").c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);

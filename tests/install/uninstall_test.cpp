@@ -154,11 +154,12 @@ class UninstallTest : public InstallationStateTest {
     Silent = true;
     DestDir = destination_;
     OpenInstallLog(CombinePath(DestDir, kInstallLogName));
-    const std::wstring dataFolder = GetDataFolder(kPublicData);
-    TInstallPlan plan = BuildPlan(catalogue_->Files, {TInstallKind::kNormal, DestDir, dataFolder, PublicFolder});
-    const TDateTime stamp = WriteInstallStamp();
+    const std::wstring dataFolder = GetDataFolder(kPublicData, TInstallKind::kNormal, DestDir);
+    TInstallPlan plan =
+        BuildPlan(catalogue_->Files, {TInstallKind::kNormal, DestDir, dataFolder, DataFolderPath(kPublicData)});
+    const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, DestDir));
     ASSERT_TRUE(RunPlan(plan, TOnWriteFailure::kStop));
-    WriteCommonData();
+    WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, DestDir));
     CreateShortcuts(DestDir, {true, true}, LogMade);
     SaveInstallLog();
     WriteUpdateLog(plan.UpdateList, stamp);

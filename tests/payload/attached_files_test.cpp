@@ -240,17 +240,4 @@ TEST(CatalogueTest, ANameLeavingItsFolderDamagesThePayload) {
   }
 }
 
-TEST(CatalogueTest, PublicFolderLiesInTheCommonApplicationData) {
-  const std::string stream = ZlibStream("");
-  TAttachedFiles catalogue(stream.data(), static_cast<std::uint32_t>(stream.size()));
-  EXPECT_EQ(catalogue.State(), TPayloadState::kIntact);
-  EXPECT_TRUE(catalogue.Files.empty());
-  std::wstring common = GetSpecialFolder(kCsidlCommonAppData);
-  ASSERT_FALSE(common.empty());
-  IncludeBackslash(common);
-  EXPECT_EQ(PublicFolder, common + L"Corvelle\\Public\\");
-  // The one answer to where the public data folder lies, for the catalogue and the installation.
-  EXPECT_EQ(PublicFolder, DataFolderPath(kPublicData));
-}
-
 }  // namespace
