@@ -10,8 +10,8 @@
 #include "system/dll_search.h"
 #include "system/running_program.h"
 #include "toolkit/handles.h"
-#include "wordproc/uninstall_switches.h"
-#include "wordproc/uninstaller.h"
+#include "uninstaller/uninstall_switches.h"
+#include "uninstaller/uninstaller.h"
 
 namespace {
 

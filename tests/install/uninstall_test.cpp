@@ -17,7 +17,6 @@
 #include "install/install_plan.h"
 #include "install/installation.h"
 #include "install/stamp_files.h"
-#include "install/uninstall_report.h"
 #include "install/update_log.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
@@ -578,7 +577,8 @@ TEST_F(UninstallTest, HostileLogsRemoveNothingOutsideAndReportWhatTheySkip) {
     }
     EXPECT_EQ(Content(victim), "victime");
     EXPECT_EQ(Exists(dest_ + L"cwp.exe"), !c.programGoes);
-    EXPECT_EQ(UninstallExitCode(result), kUninstallIncomplete);
+    EXPECT_FALSE(result.Scope == TUninstallScope::kInstallation && result.EverythingRemoved())
+        << "counted as a whole removal";
     const std::vector<TUninstallRecord> failed = result.Failed();
     EXPECT_EQ(failed.empty() ? 0u : failed[0].Error, c.updateLogError) << Describe(failed);
   }

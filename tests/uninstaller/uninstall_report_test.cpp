@@ -1,6 +1,6 @@
 // What an uninstallation tells: the exit code an administrator reads, the log's lines and the
 // user's message, from results made by hand.
-#include "install/uninstall_report.h"
+#include "uninstaller/uninstall_report.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "wordproc/uninstall_switches.h"
+#include "uninstaller/uninstall_switches.h"
 
 // In the installed program `self`: copies it into a new private folder (with administrator
 // rights, one only administrators and SYSTEM may use, in the system's temporary folder;

@@ -1,6 +1,6 @@
 // The uninstaller's temporary copy: Windows does not let a running program's file go, so the
 // installed program hands the removal to a copy of itself in a private temporary folder and waits.
-#include "wordproc/temporary_copy.h"
+#include "uninstaller/temporary_copy.h"
 
 #include <windows.h>
 

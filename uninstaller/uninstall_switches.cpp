@@ -1,5 +1,5 @@
 // The uninstaller's command line: "-ui", then its switches.
-#include "wordproc/uninstall_switches.h"
+#include "uninstaller/uninstall_switches.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // What an uninstallation tells: its exit code, the message for the user, the lines of the log.
-#include "install/uninstall_report.h"
+#include "uninstaller/uninstall_report.h"
 
 #include <algorithm>
 

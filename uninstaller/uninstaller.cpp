@@ -1,13 +1,12 @@
 // The uninstaller of the Corvelle word processor, started as "cwp.exe -ui" from the Windows list of
 // installed programs, or by an administrator as "cwp.exe -ui /S".
-#include "wordproc/uninstaller.h"
+#include "uninstaller/uninstaller.h"
 
 #include <windows.h>
 
 #include <optional>
 
 #include "install/uninstall.h"
-#include "install/uninstall_report.h"
 #include "system/path_helpers.h"
 #include "system/running_program.h"
 #include "texts/message_box.h"
@@ -16,8 +15,9 @@
 #include "texts/uninstall_texts.h"
 #include "toolkit/diagnostic_log.h"
 #include "toolkit/utf_text.h"
-#include "wordproc/temporary_copy.h"
-#include "wordproc/uninstall_switches.h"
+#include "uninstaller/temporary_copy.h"
+#include "uninstaller/uninstall_report.h"
+#include "uninstaller/uninstall_switches.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The uninstaller's command line: what it understands, and the command line of its temporary copy
 // read back exactly as Windows splits it.
-#include "wordproc/uninstall_switches.h"
+#include "uninstaller/uninstall_switches.h"
 
 #include <windows.h>
 #include <shellapi.h>
