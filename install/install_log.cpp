@@ -23,24 +23,21 @@ constexpr DWORD kLogCompareFlags = NORM_IGNORECASE | SORT_STRINGSORT;
 // Lines are recorded only while this is 0.
 std::int32_t LogSuppression = 0;
 
-// The line as UTF-16 when it decodes without loss, that is when encoding the decoded text again
-// gives the same bytes (the setup's own lines always do, paths outside the Basic Multilingual
-// Plane included); nothing otherwise, so two distinct odd lines never decode alike.
-std::optional<std::wstring> DecodeLine(const std::string& line) {
+}  // namespace
+
+std::optional<std::wstring> DecodeLogLine(std::string_view line) {
   std::wstring wide = Utf8ToWide(line);
   if (WideToUtf8(wide) != line) return std::nullopt;
   return wide;
 }
-
-}  // namespace
 
 // Lines are compared as the text they spell, so "Café" and "CAFÉ" are the same path: read as
 // the 8-bit code page, the two bytes of an accented letter would become two symbols that no
 // case folding makes equal, and the log would keep both spellings. A line that does not decode
 // without loss (an old log edited by hand) is compared byte by byte in the 8-bit code page.
 int CompareLogLines(const std::string& a, const std::string& b) {
-  const std::optional<std::wstring> wideA = DecodeLine(a);
-  const std::optional<std::wstring> wideB = DecodeLine(b);
+  const std::optional<std::wstring> wideA = DecodeLogLine(a);
+  const std::optional<std::wstring> wideB = DecodeLogLine(b);
   if (wideA && wideB) {
     return CompareStringW(LOCALE_USER_DEFAULT, kLogCompareFlags, wideA->data(), static_cast<int>(wideA->size()),
                           wideB->data(), static_cast<int>(wideB->size())) -

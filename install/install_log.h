@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ extern std::wstring InstallLogPath;  // Install.log of a normal installation
 // Compares two log lines as the text they spell, ignoring case, in string-sort mode, as the
 // user's locale orders text. Both the installation log and the update log use it.
 int CompareLogLines(const std::string& a, const std::string& b);
+
+// A line of either log as UTF-16 when it decodes without loss, that is when encoding the decoded
+// text again gives the same bytes (the setup's own lines always do, paths outside the Basic
+// Multilingual Plane included); nothing otherwise, so two distinct odd lines never decode alike.
+std::optional<std::wstring> DecodeLogLine(std::string_view line);
 
 // Records the line unless logging is suppressed or an equal line is already there.
 void LogLine(std::string_view line);

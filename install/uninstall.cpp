@@ -1,288 +1,29 @@
-// The uninstaller's engine: what an installation left, planned before anything is removed, then removed.
+// The uninstaller's plan: what an installation left, read from its logs and judged item by item
+// before anything is removed.
 #include "install/uninstall.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
+#include <cstdint>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "install/install_log.h"
-#include "install/update_log.h"
+#include "install/log_paths.h"
+#include "install/uninstall_logs.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "system/settings.h"
-#include "system/shortcuts.h"
 #include "toolkit/date_time.h"
-#include "toolkit/file_names.h"
-#include "toolkit/handles.h"
 #include "toolkit/utf_text.h"
 
 namespace {
 
-constexpr std::size_t kStampLineLength = 1 + 16;
-
-// The keys an installation writes in the registry (system/settings), and the product's key
-// that the settings key is made under.
-
 // File dates on FAT disks move in two-second steps: a file written at the stamp's moment may
 // read up to two seconds later without having been touched since.
 constexpr TDateTime kDateTolerance = 2.0 / 86400;
-
-// Date-time values of the years 1 to 9999; a stamp outside them is damaged.
-constexpr TDateTime kFirstDate = -693593;      // 1 January 0001
-constexpr TDateTime kAfterLastDate = 2958466;  // 1 January 10000
-
-// Shell folders that no log line ever makes the uninstaller remove, even empty: the start-up
-// folders lie inside the Start menu's programs folders, the others above places a destination
-// may be chosen.
-constexpr int kShellFolders[] = {
-    CSIDL_STARTMENU, CSIDL_PROGRAMS, CSIDL_STARTUP, CSIDL_DESKTOPDIRECTORY,
-    CSIDL_COMMON_STARTMENU, CSIDL_COMMON_PROGRAMS, CSIDL_COMMON_STARTUP, CSIDL_COMMON_DESKTOPDIRECTORY,
-    CSIDL_PROFILE, CSIDL_PERSONAL, CSIDL_APPDATA, CSIDL_LOCAL_APPDATA,
-    CSIDL_COMMON_APPDATA, CSIDL_COMMON_DOCUMENTS, CSIDL_WINDOWS, CSIDL_SYSTEM,
-    CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON,
-};
-
-// The shortcut folders of both scopes: the Start menu's programs folder and the desktop.
-constexpr int kShortcutFolders[] = {kCsidlPrograms, kCsidlCommonPrograms, kCsidlDesktopDirectory,
-                                    kCsidlCommonDesktopDirectory};
-
-// ---- Paths a log may name ----
-
-// Windows reads "/" as a separator too; the checks below see only backslashes.
-std::wstring WithBackslashes(std::wstring path) {
-  std::replace(path.begin(), path.end(), L'/', L'\\');
-  return path;
-}
-
-// The length of the part of a full path naming its drive, "C:\", or network share,
-// "\\server\share\"; 0 for a path that is not full ("name", "\name", "C:name") or names a
-// device namespace ("\\.\", "\\?\").
-std::size_t RootLength(std::wstring_view path) {
-  const wchar_t drive = path.empty() ? L'\0' : static_cast<wchar_t>(path[0] | 0x20);
-  if (path.size() >= 3 && drive >= L'a' && drive <= L'z' && path[1] == L':' && path[2] == L'\\') return 3;
-  if (!path.starts_with(L"\\\\")) return 0;
-  const std::size_t serverEnd = path.find(L'\\', 2);
-  if (serverEnd == std::wstring_view::npos) return 0;
-  const std::size_t shareEnd = path.find(L'\\', serverEnd + 1);
-  if (shareEnd == std::wstring_view::npos) return 0;
-  if (!IsPlainName(path.substr(2, serverEnd - 2)) ||
-      !IsPlainName(path.substr(serverEnd + 1, shareEnd - serverEnd - 1))) {
-    return 0;
-  }
-  return shareEnd + 1;
-}
-
-// True for a full path whose every part names exactly itself. A folder ends in a backslash (a
-// bare drive passes here, and is refused where folders are trusted), a file does not.
-bool IsPlainFullPath(std::wstring_view path, TUninstallTarget target) {
-  const std::size_t root = RootLength(path);
-  if (root == 0) return false;
-  std::wstring_view rest = path.substr(root);
-  if (target == TUninstallTarget::kFolder) {
-    if (rest.empty()) return true;
-    if (rest.back() != L'\\') return false;
-    rest.remove_suffix(1);
-  }
-  for (;;) {
-    const std::size_t end = rest.find(L'\\');
-    if (!IsPlainName(rest.substr(0, end))) return false;
-    if (end == std::wstring_view::npos) return true;
-    rest.remove_prefix(end + 1);
-  }
-}
-
-// A folder as a full path ending in a backslash; empty when it is not one.
-std::wstring FullFolder(std::wstring path) {
-  path = WithBackslashes(std::move(path));
-  IncludeBackslash(path);
-  return IsPlainFullPath(path, TUninstallTarget::kFolder) ? path : std::wstring();
-}
-
-// True when `path` lies inside `folder`, ignoring case. Only a folder, ending in a backslash, holds
-// anything: its name then ends at a separator, so "C:\CorvelleX\a" is not inside
-// "C:\Corvelle\", and a file "C:\Corvelle\Pro" holds nothing, not even "C:\Corvelle\Prog\".
-bool IsInside(std::wstring_view path, std::wstring_view folder) {
-  return !folder.empty() && folder.back() == L'\\' && path.size() > folder.size() && IsPathPrefix(path, folder);
-}
-
-std::size_t Depth(const std::wstring& folder) { return std::count(folder.begin(), folder.end(), L'\\'); }
-
-// The path a log spells after its mark, forward slashes turned into backslashes. Nothing when
-// the bytes are not exactly the UTF-8 the setup writes: the decoder drops what it cannot read,
-// and a damaged line could then name another file than the one it spells.
-std::optional<std::wstring> DecodePath(std::string_view text) {
-  std::wstring wide = Utf8ToWide(text);
-  if (WideToUtf8(wide) != text) return std::nullopt;
-  return WithBackslashes(std::move(wide));
-}
-
-// ---- The folders the installation uses ----
-
-struct TInstallationFolders {
-  std::wstring Destination;             // empty when not a full path
-  std::wstring DataRoot;                // empty when not a full path
-  std::vector<std::wstring> Shortcuts;  // those the shell names
-  std::vector<std::wstring> Shell;      // the shell's own folders, never removed
-  std::wstring ShortcutName;            // the one file of the shortcut folders that is the installation's
-};
-
-TInstallationFolders InstallationFolders(const std::wstring& destination) {
-  TInstallationFolders folders;
-  folders.Destination = FullFolder(destination);
-  folders.DataRoot = FullFolder(DataFolderPath(kDataRoot));
-  folders.ShortcutName = Utf8ToWide(ShortcutName());
-  for (const int csidl : kShortcutFolders) {
-    std::wstring folder = FullFolder(GetSpecialFolder(csidl));
-    if (!folder.empty()) folders.Shortcuts.push_back(std::move(folder));
-  }
-  for (const int csidl : kShellFolders) {
-    std::wstring folder = FullFolder(GetSpecialFolder(csidl));
-    if (!folder.empty()) folders.Shell.push_back(std::move(folder));
-  }
-  return folders;
-}
-
-// A file inside the destination or the data root, or the installation's shortcut itself in a
-// shortcut folder: the user's other shortcuts there are none of the installation's business.
-bool IsTrustedFile(const std::wstring& path, const TInstallationFolders& folders) {
-  if (!IsPlainFullPath(path, TUninstallTarget::kFile)) return false;
-  if (IsInside(path, folders.Destination) || IsInside(path, folders.DataRoot)) return true;
-  const std::wstring folder = FolderPart(path);
-  return SameText(path.substr(folder.size()), folders.ShortcutName) &&
-         std::ranges::any_of(folders.Shortcuts, [&](const std::wstring& shortcuts) { return SameText(folder, shortcuts); });
-}
-
-// A folder inside the destination or the data root, those two themselves, or a level above the
-// destination that the installation made on its way there ("C:\Outils\" of
-// "C:\Outils\Corvelle\"): never a drive, a share or a folder of the shell.
-bool IsTrustedFolder(const std::wstring& folder, const TInstallationFolders& folders) {
-  if (!IsPlainFullPath(folder, TUninstallTarget::kFolder) || RootLength(folder) == folder.size()) return false;
-  if (std::ranges::any_of(folders.Shell, [&](const std::wstring& shell) { return SameText(folder, shell); })) {
-    return false;
-  }
-  if (SameText(folder, folders.Destination) || SameText(folder, folders.DataRoot)) return true;
-  return IsInside(folders.Destination, folder) || IsInside(folder, folders.Destination) ||
-         IsInside(folder, folders.DataRoot);
-}
-
-// ---- Reading the logs ----
-
-// Reads a whole log into `bytes`; the Windows code when it cannot be read, ERROR_FILE_TOO_LARGE
-// for one larger than kLargestLog, nothing when it was read.
-std::optional<std::uint32_t> ReadLog(const std::wstring& path, std::string& bytes) {
-  const TFileHandle file(
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return GetLastError();
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file.Get(), &size)) return GetLastError();
-  if (size.QuadPart < 0 || static_cast<std::uint64_t>(size.QuadPart) > kLargestLog) return ERROR_FILE_TOO_LARGE;
-  // One byte more than the size: a log that grows meanwhile is noticed, not cut short.
-  bytes.resize(static_cast<std::size_t>(size.QuadPart) + 1);
-  std::size_t done = 0;
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
-      return GetLastError();
-    }
-    if (got == 0) break;
-    done += got;
-    if (done == bytes.size()) return ERROR_FILE_TOO_LARGE;
-  }
-  bytes.resize(done);
-  return std::nullopt;
-}
-
-// Calls `line` with every line of a log that is not empty, in order. A line ends at CR LF, a
-// lone CR or a lone LF. Unlike the setup's reading, a NUL byte does not end the text: it spoils
-// its own line, which is then reported, and every later line is still read.
-template <typename TLineHandler>
-void ForEachLogLine(std::string_view bytes, TLineHandler line) {
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find_first_of("\r\n");
-    if (end == std::string_view::npos) {
-      line(bytes);
-      return;
-    }
-    if (end > 0) line(bytes.substr(0, end));
-    const bool crLf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
-    bytes.remove_prefix(end + (crLf ? 2 : 1));
-  }
-}
-
-// The value of a hexadecimal digit, either case; -1 for any other character.
-int HexDigit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  return -1;
-}
-
-// The stamp of a stamp line: "*" and the 8 bytes of a date-time value in memory order, as 16
-// hexadecimal digits. Nothing when the line is damaged or the value is no date.
-std::optional<TDateTime> StampOf(std::string_view line) {
-  if (line.size() != kStampLineLength) return std::nullopt;
-  char bytes[sizeof(TDateTime)];
-  for (std::size_t i = 0; i < sizeof bytes; ++i) {
-    const int high = HexDigit(line[1 + 2 * i]);
-    const int low = HexDigit(line[2 + 2 * i]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes[i] = static_cast<char>(high << 4 | low);
-  }
-  TDateTime stamp = 0;
-  std::memcpy(&stamp, bytes, sizeof stamp);
-  // Written so that a value that is not a number is refused too.
-  if (!(stamp >= kFirstDate && stamp < kAfterLastDate)) return std::nullopt;
-  return stamp;
-}
-
-// A public file of Update.log, with the stamp of the installation that wrote it.
-struct TListedFile {
-  std::string Line;                // the path as the log spells it, without its "\t!"
-  std::optional<TDateTime> Stamp;  // nothing when no readable stamp line stands above it
-};
-
-// What tells two listings of Update.log apart: the path they spell, ignoring case; a line that
-// spells no path (damaged bytes, a NUL) by its bytes, which the decoder would cut short.
-std::wstring ListingKey(const std::string& path) {
-  if (const std::optional<std::wstring> decoded = DecodePath(path)) return UpperCase(*decoded);
-  std::wstring bytes(1, L'\0');  // no path begins with it
-  for (const char ch : path) bytes += static_cast<wchar_t>(static_cast<unsigned char>(ch));
-  return bytes;
-}
-
-// The files of Update.log, each under the stamp line above it. A file listed twice counts
-// under its later listing, the one of the installation that wrote it last; the listings are
-// told apart by the text they spell, ignoring case.
-std::vector<TListedFile> ListedFiles(std::string_view log) {
-  std::vector<std::optional<TListedFile>> listings;
-  std::unordered_map<std::wstring, std::size_t> latest;  // each spelling's last listing
-  std::optional<TDateTime> stamp;
-  ForEachLogLine(log, [&](std::string_view line) {
-    if (line.front() == kStampMark) {
-      stamp = StampOf(line);
-      return;
-    }
-    std::string path(line.substr(0, line.find('\t')));
-    const auto [found, added] = latest.try_emplace(ListingKey(path), listings.size());
-    if (!added) {
-      listings[found->second].reset();
-      found->second = listings.size();
-    }
-    listings.push_back(TListedFile{std::move(path), stamp});
-  });
-  std::vector<TListedFile> files;
-  for (std::optional<TListedFile>& listing : listings) {
-    if (listing) files.push_back(std::move(*listing));
-  }
-  return files;
-}
 
 // The file's last-write time as the clocks showed it then. The moment is turned into local time
 // with the daylight-saving rule of its own date, as the install stamp was taken; GetFileDate
@@ -314,6 +55,7 @@ TUninstallAction PublicFileAction(const std::wstring& path, TDateTime stamp) {
 
 // ---- Putting the plan together ----
 
+// The plan as its steps put it together, with what one step hands on to a later one.
 struct TPlanning {
   TUninstallPlan Plan;
   TInstallationFolders Folders;
@@ -430,6 +172,8 @@ void PlanDataFiles(TPlanning& planning) {
   }
 }
 
+std::size_t Depth(const std::wstring& folder) { return std::count(folder.begin(), folder.end(), L'\\'); }
+
 // The folders once each, deepest first: a folder can only go after everything inside it.
 std::vector<std::wstring> DeepestFirst(const std::vector<std::wstring>& folders) {
   std::vector<std::wstring> unique;
@@ -455,141 +199,19 @@ void AddRegistryKeys(TUninstallPlan& plan) {
                         Utf8ToWide(kProductKey), HKEY_CURRENT_USER});
 }
 
-// Steps 4 to 7 once the files are planned. Install.log goes last of the files, so that an
-// uninstallation cut short can be run again; the folders holding it can go only after it.
-void PlanFoldersAndKeys(TPlanning& planning) {
-  TUninstallPlan& plan = planning.Plan;
-  const std::vector<std::wstring> folders = DeepestFirst(planning.FolderCandidates);
-  const auto addFolders = [&](bool holdingInstallLog) {
-    for (const std::wstring& folder : folders) {
-      if (IsInside(planning.InstallLog, folder) != holdingInstallLog) continue;
-      // A folder holding the caller's file cannot go before it: the caller removes it after.
-      const bool holdsCallerFile = !planning.CallerFile.empty() && IsInside(planning.CallerFile, folder);
-      plan.Items.push_back({TUninstallTarget::kFolder,
-                            holdsCallerFile ? TUninstallAction::kLeaveToCaller : TUninstallAction::kRemoveIfEmpty,
-                            folder});
-    }
-  };
-  plan.Items.insert(plan.Items.end(), planning.SkippedFolders.begin(), planning.SkippedFolders.end());
-  addFolders(false);
-  AddRegistryKeys(plan);
-  plan.Items.push_back({TUninstallTarget::kFile, TUninstallAction::kRemove, planning.InstallLog});
-  addFolders(true);
-  if (planning.CallerFile.empty()) return;
+// Whether a folder goes before Install.log or after it: a folder holding it can go only after it.
+enum class TFolderTurn : std::uint8_t { kBeforeInstallLog, kAfterInstallLog };
+
+// The trusted folders of this turn, in the order given, each to go when empty. A folder holding
+// the caller's file cannot go before it: the caller removes it after.
+void AddFolders(TPlanning& planning, const std::vector<std::wstring>& folders, TFolderTurn turn) {
   for (const std::wstring& folder : folders) {
-    if (IsInside(planning.CallerFile, folder)) plan.CallerFolders.push_back(folder);
+    if (IsInside(planning.InstallLog, folder) != (turn == TFolderTurn::kAfterInstallLog)) continue;
+    const bool holdsCallerFile = !planning.CallerFile.empty() && IsInside(planning.CallerFile, folder);
+    planning.Plan.Items.push_back({TUninstallTarget::kFolder,
+                                   holdsCallerFile ? TUninstallAction::kLeaveToCaller : TUninstallAction::kRemoveIfEmpty,
+                                   folder});
   }
-}
-
-// ---- Removing ----
-
-struct TRemoval {
-  TRemovalOutcome Outcome = TRemovalOutcome::kRemoved;
-  std::uint32_t Error = 0;
-};
-
-bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
-
-TRemoval Refused(DWORD error) {
-  if (IsMissing(error)) return {TRemovalOutcome::kAlreadyGone};
-  return {TRemovalOutcome::kFailed, error};
-}
-
-// A file of the installation that someone marked read-only is still the installation's: the
-// mark goes, then the file; when the file still stays, the mark comes back.
-TRemoval RemoveFile(const std::wstring& path) {
-  if (DeleteFileW(path.c_str())) return {};
-  const DWORD error = GetLastError();
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  if (error != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
-      (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != FILE_ATTRIBUTE_READONLY ||
-      !SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
-    return Refused(error);
-  }
-  if (DeleteFileW(path.c_str())) return {};
-  const DWORD secondError = GetLastError();
-  SetFileAttributesW(path.c_str(), attributes);  // not checked: the failure is what is reported
-  return Refused(secondError);
-}
-
-// Windows never removes a folder that still holds something.
-TRemoval RemoveEmptyFolder(const std::wstring& folder) {
-  if (RemoveDirectoryW(folder.c_str())) return {};
-  const DWORD error = GetLastError();
-  if (error == ERROR_DIR_NOT_EMPTY) return {TRemovalOutcome::kKeptNotEmpty};
-  return Refused(error);
-}
-
-// A key of values only; with kRemoveIfEmpty only when it holds neither values nor keys.
-TRemoval RemoveKey(HKEY root, const std::wstring& key, TUninstallAction action) {
-  if (action == TUninstallAction::kRemoveIfEmpty) {
-    HKEY opened = nullptr;
-    const LONG result = RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, &opened);
-    if (result != ERROR_SUCCESS) return Refused(static_cast<DWORD>(result));
-    const TRegKeyHandle owner(opened);
-    DWORD subKeys = 0;
-    DWORD values = 0;
-    const LONG query = RegQueryInfoKeyW(opened, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr,
-                                        nullptr, nullptr, nullptr);
-    if (query != ERROR_SUCCESS) return Refused(static_cast<DWORD>(query));
-    if (subKeys != 0 || values != 0) return {TRemovalOutcome::kKeptNotEmpty};
-  }
-  const LONG result = RegDeleteKeyW(root, key.c_str());
-  if (result == ERROR_SUCCESS) return {};
-  return Refused(static_cast<DWORD>(result));
-}
-
-TRemoval Carry(const TUninstallItem& item) {
-  switch (item.Action) {
-    case TUninstallAction::kKeepEdited:
-      return {TRemovalOutcome::kKeptEdited};
-    case TUninstallAction::kLeaveToCaller:
-      return {TRemovalOutcome::kLeftToCaller};
-    case TUninstallAction::kSkip:
-      return {TRemovalOutcome::kSkipped};
-    case TUninstallAction::kKeepForOther:
-      return {TRemovalOutcome::kKeptForOther};
-    case TUninstallAction::kKeepUnread:
-      return {TRemovalOutcome::kFailed, item.ReadError};
-    case TUninstallAction::kRemove:
-    case TUninstallAction::kRemoveIfEmpty:
-      break;
-  }
-  switch (item.Target) {
-    case TUninstallTarget::kFile:
-      return RemoveFile(item.Path);
-    case TUninstallTarget::kFolder:
-      return RemoveEmptyFolder(item.Path);
-    case TUninstallTarget::kRegistryKey:
-      return RemoveKey(item.RegistryRoot, item.Path, item.Action);
-  }
-  return {TRemovalOutcome::kFailed, ERROR_INVALID_PARAMETER};
-}
-
-// True when `folder` holds nothing but what the plan leaves to the caller: the caller's file and
-// the folders holding it. Anything else (a document the user saved there) keeps the folder from
-// going once the caller's file has gone.
-bool HoldsOnlyCallerItems(const std::wstring& folder, const TUninstallPlan& plan) {
-  WIN32_FIND_DATAW found;
-  const TFindHandle search(FindFirstFileW((folder + L"*").c_str(), &found));
-  if (!search.Valid()) return true;  // gone already, or unreadable: the caller finds out
-  do {
-    const std::wstring name = found.cFileName;
-    if (name == L"." || name == L"..") continue;
-    const std::wstring path = folder + name + ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? L"\\" : L"");
-    const bool leftToCaller = std::ranges::any_of(plan.Items, [&](const TUninstallItem& item) {
-      return item.Action == TUninstallAction::kLeaveToCaller && SameText(item.Path, path);
-    });
-    if (!leftToCaller) return false;
-  } while (FindNextFileW(search.Get(), &found));
-  return true;
-}
-
-std::vector<TUninstallRecord> RecordsWith(const std::vector<TUninstallRecord>& records, TRemovalOutcome outcome) {
-  std::vector<TUninstallRecord> found;
-  std::ranges::copy_if(records, std::back_inserter(found),
-                       [outcome](const TUninstallRecord& record) { return record.Outcome == outcome; });
-  return found;
 }
 
 }  // namespace
@@ -605,19 +227,20 @@ TUninstallPlan BuildUninstallPlan(const TUninstallInputs& inputs) {
   TUninstallPlan& plan = planning.Plan;
   const std::wstring& destination = planning.Folders.Destination;
 
-  // 1. A portable copy belongs to whoever copied it: nothing of it is touched.
+  // A portable copy belongs to whoever copied it: nothing of it is touched.
   if (IsPortableCopy(destination)) {
     plan.Scope = TUninstallScope::kPortableCopy;
     return plan;
   }
 
-  // 2. An uninstall entry naming another folder: a later installation there shares the rest.
+  // An uninstall entry naming another folder: a later installation there shares the rest.
   const std::wstring registered = FullFolder(RegisteredInstallation());
   if (!registered.empty() && !destination.empty() && !SameText(registered, destination)) {
     plan.OtherInstallation = ExcludeBackslash(registered);
   }
 
-  // 3. Without the installation's own record, only the registry entries go; no file is guessed at.
+  // Without the installation's own record, only the registry entries of step 5 go; no file is
+  // guessed at.
   std::string installLog;
   planning.InstallLog = CombinePath(destination, kInstallLogName);
   const std::optional<std::uint32_t> error = destination.empty() ? std::optional<std::uint32_t>(ERROR_BAD_PATHNAME)
@@ -628,48 +251,35 @@ TUninstallPlan BuildUninstallPlan(const TUninstallInputs& inputs) {
     AddRegistryKeys(plan);
     return plan;
   }
-
-  // 4. The files in their order, then the folders, the keys and Install.log. The public and data
-  //    files of another registered installation are not this one's to remove.
   if (!inputs.LeftToCaller.empty()) planning.CallerFile = WithBackslashes(inputs.LeftToCaller);
+
+  // 1. The files of Install.log; its "Made Dir: " lines give step 4 its folders.
   PlanInstallLog(planning, installLog);
+
+  // 2. The public files of Update.log and 3. the data files, unless another registered
+  //    installation shares them: they are not this one's to remove.
   if (!planning.Folders.DataRoot.empty() && plan.OtherInstallation.empty()) {
     PlanPublicFiles(planning);
     PlanDataFiles(planning);
   }
-  PlanFoldersAndKeys(planning);
-  return plan;
-}
 
-std::vector<TUninstallRecord> TUninstallResult::Failed() const {
-  return RecordsWith(Records, TRemovalOutcome::kFailed);
-}
+  // 4. The "Made Dir: " lines that named other folders, reported, then the folders, deepest first,
+  //    each when empty; those holding Install.log wait for step 7.
+  const std::vector<std::wstring> folders = DeepestFirst(planning.FolderCandidates);
+  plan.Items.insert(plan.Items.end(), planning.SkippedFolders.begin(), planning.SkippedFolders.end());
+  AddFolders(planning, folders, TFolderTurn::kBeforeInstallLog);
 
-std::vector<TUninstallRecord> TUninstallResult::Skipped() const {
-  return RecordsWith(Records, TRemovalOutcome::kSkipped);
-}
+  // 5. The uninstall entry, the settings and the product's key.
+  AddRegistryKeys(plan);
 
-std::size_t TUninstallResult::SkippedLines() const { return Skipped().size() + UnlistedSkips; }
+  // 6. Install.log goes last of the files, so that an uninstallation cut short can be run again.
+  plan.Items.push_back({TUninstallTarget::kFile, TUninstallAction::kRemove, planning.InstallLog});
 
-bool TUninstallResult::EverythingRemoved() const {
-  return Scope != TUninstallScope::kPortableCopy && Failed().empty() && SkippedLines() == 0;
-}
-
-TUninstallResult RunUninstallPlan(const TUninstallPlan& plan) {
-  TUninstallResult result;
-  result.Scope = plan.Scope;
-  result.InstallLogError = plan.InstallLogError;
-  result.OtherInstallation = plan.OtherInstallation;
-  result.UnlistedSkips = plan.UnlistedSkips;
-  for (const TUninstallItem& item : plan.Items) {
-    TRemoval removal = Carry(item);
-    // A folder left to the caller that holds the user's documents as well will stay: said now,
-    // while the caller can still tell the user.
-    if (removal.Outcome == TRemovalOutcome::kLeftToCaller && item.Target == TUninstallTarget::kFolder &&
-        !HoldsOnlyCallerItems(item.Path, plan)) {
-      removal.Outcome = TRemovalOutcome::kKeptNotEmpty;
-    }
-    result.Records.push_back({item, removal.Outcome, removal.Error});
+  // 7. The folders that held Install.log. The caller removes the folders holding its own file.
+  AddFolders(planning, folders, TFolderTurn::kAfterInstallLog);
+  if (planning.CallerFile.empty()) return plan;
+  for (const std::wstring& folder : folders) {
+    if (IsInside(planning.CallerFile, folder)) plan.CallerFolders.push_back(folder);
   }
-  return result;
+  return plan;
 }

@@ -1,7 +1,9 @@
 // The update log: the history of the files written into the public data folder.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "toolkit/date_time.h"
 #include "toolkit/string_list.h"
@@ -12,6 +14,11 @@ inline constexpr char kStampMark = '*';
 // The stamp line of an installation: "*" and the 8 bytes of the stamp, in memory order, as 16
 // uppercase hexadecimal digits.
 std::string StampLine(TDateTime installStamp);
+
+// The stamp of a stamp line as StampLine writes it, hexadecimal digits of either case accepted.
+// Nothing when the line is no stamp line, is damaged, or its value is no date of the years 1
+// to 9999.
+std::optional<TDateTime> ParseStampLine(std::string_view line);
 
 // Merges this installation's public files into Update.log of the data root: the list is sorted,
 // older entries of the same files and stamp lines left without files are removed, then the new

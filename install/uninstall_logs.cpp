@@ -1,0 +1,72 @@
+// The two logs as the uninstaller reads them: whole and bounded, line by line, a damaged line
+// spoiling only itself, and the public files of Update.log under their stamps.
+#include "install/uninstall_logs.h"
+
+#include <windows.h>
+
+#include <unordered_map>
+
+#include "install/log_paths.h"
+#include "install/update_log.h"
+#include "system/path_helpers.h"
+#include "toolkit/handles.h"
+
+namespace {
+
+// What tells two listings of Update.log apart: the path they spell, ignoring case; a line that
+// spells no path (damaged bytes, a NUL) by its bytes, which the decoder would cut short.
+std::wstring ListingKey(const std::string& path) {
+  if (const std::optional<std::wstring> decoded = DecodePath(path)) return UpperCase(*decoded);
+  std::wstring bytes(1, L'\0');  // no path begins with it
+  for (const char ch : path) bytes += static_cast<wchar_t>(static_cast<unsigned char>(ch));
+  return bytes;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> ReadLog(const std::wstring& path, std::string& bytes) {
+  const TFileHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return GetLastError();
+  LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(file.Get(), &size)) return GetLastError();
+  if (size.QuadPart < 0 || static_cast<std::uint64_t>(size.QuadPart) > kLargestLog) return ERROR_FILE_TOO_LARGE;
+  // One byte more than the size: a log that grows meanwhile is noticed, not cut short.
+  bytes.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+  std::size_t done = 0;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
+      return GetLastError();
+    }
+    if (got == 0) break;
+    done += got;
+    if (done == bytes.size()) return ERROR_FILE_TOO_LARGE;
+  }
+  bytes.resize(done);
+  return std::nullopt;
+}
+
+std::vector<TListedFile> ListedFiles(std::string_view log) {
+  std::vector<std::optional<TListedFile>> listings;
+  std::unordered_map<std::wstring, std::size_t> latest;  // each spelling's last listing
+  std::optional<TDateTime> stamp;
+  ForEachLogLine(log, [&](std::string_view line) {
+    if (line.front() == kStampMark) {
+      stamp = ParseStampLine(line);
+      return;
+    }
+    std::string path(line.substr(0, line.find('\t')));
+    const auto [found, added] = latest.try_emplace(ListingKey(path), listings.size());
+    if (!added) {
+      listings[found->second].reset();
+      found->second = listings.size();
+    }
+    listings.push_back(TListedFile{std::move(path), stamp});
+  });
+  std::vector<TListedFile> files;
+  for (std::optional<TListedFile>& listing : listings) {
+    if (listing) files.push_back(std::move(*listing));
+  }
+  return files;
+}
