@@ -10,6 +10,7 @@
 #include "toolkit/diagnostic_log.h"
 #include "toolkit/handles.h"
 #include "toolkit/utf_text.h"
+#include "uninstaller/uninstall_report.h"
 
 namespace {
 
@@ -215,7 +216,8 @@ std::optional<std::int32_t> RunTemporaryCopy(const std::wstring& self, const TUn
   WaitForSingleObject(copyProcess.Get(), kEndWaitMs);
   GetExitCodeProcess(copyProcess.Get(), &copyExit);
   DiagnosticLine("The temporary copy ended without a report (its exit code " + std::to_string(copyExit) + ")");
-  return 2;
+  // Whatever the copy did, nobody can tell what is left: the run counts as incomplete.
+  return kUninstallIncomplete;
 }
 
 void HandOutcomeBack(const TUninstallSwitches& switches, std::int32_t exitCode) {
