@@ -4,7 +4,8 @@
 #include <zlib.h>
 
 #include <cstdlib>
-#include <cstring>
+
+#include "payload/inflater.h"
 
 namespace {
 
@@ -13,28 +14,6 @@ class TRuntimeHeap final : public TBufferHeap {
   void* Allocate(std::size_t size) override { return std::malloc(size == 0 ? 1 : size); }
   void* Resize(void* block, std::size_t size) override { return std::realloc(block, size == 0 ? 1 : size); }
   void Release(void* block) override { std::free(block); }
-};
-
-// Owns one inflater record; inflateEnd runs however the call ends.
-class TInflater {
- public:
-  TInflater() { std::memset(&stream_, 0, sizeof stream_); }
-  ~TInflater() {
-    if (started_) inflateEnd(&stream_);
-  }
-  TInflater(const TInflater&) = delete;
-  TInflater& operator=(const TInflater&) = delete;
-
-  int Start() {
-    const int result = inflateInit(&stream_);
-    started_ = result == Z_OK;
-    return result;
-  }
-  z_stream& Stream() { return stream_; }
-
- private:
-  z_stream stream_;
-  bool started_ = false;
 };
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "payload/decompression_stream.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -18,19 +17,13 @@ std::int32_t SourcePosition(TStream& source) {
 
 TCustomZStream::TCustomZStream(TStream& source)
     : SourceStream(source), SourcePos(SourcePosition(source)), InBuffer(new std::uint8_t[kInBufferSize]) {
-  std::memset(&Engine, 0, sizeof Engine);
-  Engine.next_in = InBuffer.get();
-  Engine.avail_in = 0;
+  Engine.Stream().next_in = InBuffer.get();
+  Engine.Stream().avail_in = 0;
 }
 
 TZDecompressionStream::TZDecompressionStream(TStream& source) : TCustomZStream(source) {
-  const int started = inflateInit(&Engine);
-  started_ = started == Z_OK;
-  if (!started_) finished_ = InflateResultOf(started, 0);
-}
-
-TZDecompressionStream::~TZDecompressionStream() {
-  if (started_) inflateEnd(&Engine);
+  const int started = Engine.Start();
+  if (started != Z_OK) finished_ = InflateResultOf(started, 0);
 }
 
 // Fills InBuffer with the next compressed bytes, read from SourcePos on. False when the source
@@ -39,47 +32,50 @@ bool TZDecompressionStream::ReadSource() {
   const std::int32_t room = std::min(kInBufferSize, kLargestSourcePosition - SourcePos);
   const std::int32_t got = room > 0 ? SourceStream.Read(InBuffer.get(), room) : 0;
   if (got <= 0) return false;
-  Engine.next_in = InBuffer.get();
-  Engine.avail_in = static_cast<uInt>(got);
+  z_stream& engine = Engine.Stream();
+  engine.next_in = InBuffer.get();
+  engine.avail_in = static_cast<uInt>(got);
   SourcePos = SourcePosition(SourceStream);
   return true;
 }
 
 std::int32_t TZDecompressionStream::Read(void* buffer, std::int32_t count) {
   if (count <= 0 || finished_) return 0;
-  Engine.next_out = static_cast<Bytef*>(buffer);
-  Engine.avail_out = static_cast<uInt>(count);
+  z_stream& engine = Engine.Stream();
+  engine.next_out = static_cast<Bytef*>(buffer);
+  engine.avail_out = static_cast<uInt>(count);
   // The source may be shared with a reader that moved it since.
   if (SourceStream.Position() != SourcePos) SourceStream.SetPosition(SourcePos);
 
-  while (Engine.avail_out > 0) {
-    if (Engine.avail_in == 0 && !ReadSource()) break;
-    const uInt inputBefore = Engine.avail_in;
-    const uInt roomBefore = Engine.avail_out;
-    const int result = inflate(&Engine, Z_NO_FLUSH);
-    position_ += roomBefore - Engine.avail_out;
+  while (engine.avail_out > 0) {
+    if (engine.avail_in == 0 && !ReadSource()) break;
+    const uInt inputBefore = engine.avail_in;
+    const uInt roomBefore = engine.avail_out;
+    const int result = inflate(&engine, Z_NO_FLUSH);
+    position_ += roomBefore - engine.avail_out;
     // With input and room both given, zlib either moves on or has said its last word: the end
     // of the stream, damage, a dictionary that will never come, no memory. Asking again with
     // nothing changed would give the same answer for ever.
-    const bool movedOn = Engine.avail_in != inputBefore || Engine.avail_out != roomBefore;
+    const bool movedOn = engine.avail_in != inputBefore || engine.avail_out != roomBefore;
     if (result == Z_STREAM_END || !((result == Z_OK || result == Z_BUF_ERROR) && movedOn)) {
-      finished_ = InflateResultOf(result, Engine.avail_in);
+      finished_ = InflateResultOf(result, engine.avail_in);
       break;
     }
   }
-  return count - static_cast<std::int32_t>(Engine.avail_out);
+  return count - static_cast<std::int32_t>(engine.avail_out);
 }
 
 std::int32_t TZDecompressionStream::Write(const void*, std::int32_t) { return 0; }
 
 // Starts the inflation again from position 0 of the source, with nothing read yet.
 void TZDecompressionStream::Rewind() {
-  if (started_) {
-    inflateReset(&Engine);
+  z_stream& engine = Engine.Stream();
+  if (Engine.Started()) {
+    inflateReset(&engine);
     finished_.reset();
   }
-  Engine.next_in = InBuffer.get();
-  Engine.avail_in = 0;
+  engine.next_in = InBuffer.get();
+  engine.avail_in = 0;
   SourceStream.SetPosition(0);
   SourcePos = 0;
   position_ = 0;

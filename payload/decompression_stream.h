@@ -1,13 +1,12 @@
 // An inflating read stream: a zlib stream read from another stream, one piece at a time.
 #pragma once
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "payload/decompress_buffer.h"
+#include "payload/inflater.h"
 #include "toolkit/stream.h"
 
 // What the zlib streams share: the stream the compressed bytes come from and the zlib record.
@@ -22,7 +21,7 @@ class TCustomZStream : public TStream {
 
   TStream& SourceStream;     // borrowed: the source outlives this stream
   std::int32_t SourcePos;    // where in the source the next compressed byte lies
-  z_stream Engine;           // the zlib record; its input cursor points into InBuffer
+  TInflater Engine;          // the zlib record; its input cursor points into InBuffer
   std::unique_ptr<std::uint8_t[]> InBuffer;  // kInBufferSize bytes read from the source
 };
 
@@ -35,7 +34,6 @@ class TZDecompressionStream : public TCustomZStream {
   // Starts the zlib record. When zlib cannot start (no memory), every read delivers nothing and
   // Finished() says why.
   explicit TZDecompressionStream(TStream& source);
-  ~TZDecompressionStream() override;
 
   // Inflates up to `count` bytes into `buffer`, reading the source on from where this stream
   // left it (moving the source back there when someone else moved it). Returns the number of
@@ -72,7 +70,6 @@ class TZDecompressionStream : public TCustomZStream {
   void Rewind();
   void Skip(std::int64_t count);
 
-  bool started_ = false;
   std::optional<TInflateResult> finished_;
   std::int64_t position_ = 0;  // bytes delivered; zlib's own count stops at 4 GiB on Windows
 };

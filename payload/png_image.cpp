@@ -99,7 +99,7 @@ void TPNGImage::ReadChunks(TStream& stream) {
       std::unique_ptr<TChunk>& slot = chunks_[static_cast<int>(*kind)];
       // The rows may be split over several IDAT chunks: they join, in order, into one zlib
       // stream. A second IHDR or PLTE replaces the first.
-      if (!slot || *kind != TChunkKind::kImageData) slot = std::make_unique<TChunk>(*this, *kind);
+      if (!slot || *kind != TChunkKind::kImageData) slot = std::make_unique<TChunk>(*kind);
       slot->Seek(0, TSeekOrigin::kEnd);
       slot->CopyFrom(stream, bodyLength);
     }
@@ -152,7 +152,7 @@ void TPNGImage::LoadFromStream(TStream& stream) {
     if (!header || header->SizeInBytes() < 8) throw EReadError("PNG image without a usable IHDR chunk");
     if (!palette) throw EReadError("PNG image without a PLTE chunk");
     // No image data reads as image data that end at once.
-    if (!imageData) imageData = std::make_unique<TChunk>(*this, TChunkKind::kImageData);
+    if (!imageData) imageData = std::make_unique<TChunk>(TChunkKind::kImageData);
     for (const std::unique_ptr<TChunk>& chunk : chunks_) {
       if (chunk) chunk->Header = header->Memory();
     }

@@ -9,8 +9,6 @@
 #include "toolkit/handles.h"
 #include "toolkit/stream.h"
 
-class TPNGImage;
-
 // The chunks the reader knows, numbered as in kChunkTypes.
 enum class TChunkKind : int {
   kHeader = 0,     // IHDR: width and height
@@ -25,10 +23,9 @@ inline constexpr char kChunkTypes[4][5] = {"IHDR", "PLTE", "IDAT", "IEND"};
 // The body of a known chunk of the picture being read.
 class TChunk : public TMemoryStream {
  public:
-  TChunk(TPNGImage& owner, TChunkKind kind) : Kind(kind), Owner(&owner) {}
+  explicit TChunk(TChunkKind kind) : Kind(kind) {}
 
   TChunkKind Kind;
-  TPNGImage* Owner;
   // The body of the picture's IHDR chunk (at least 8 bytes), set once every chunk is read;
   // nullptr before.
   const std::uint8_t* Header = nullptr;

@@ -5,7 +5,6 @@
 #include <shlobj.h>
 
 #include <map>
-#include <mutex>
 
 #include "toolkit/handles.h"
 #include "toolkit/utf_text.h"
@@ -65,10 +64,9 @@ bool IsPathPrefix(std::wstring_view text, std::wstring_view prefix) {
 std::wstring GetSpecialFolder(int csidl) {
   // The shell reads several registry keys for every answer, and an installation asks for the
   // same few folders many times. A folder found is remembered for the rest of the run; one the
-  // shell cannot tell yet is asked for again, as it may exist later.
-  static std::mutex guard;
+  // shell cannot tell yet is asked for again, as it may exist later. No lock: neither the
+  // setup nor the uninstaller starts a thread of its own, so their one thread alone asks.
   static std::map<int, std::wstring> found;
-  const std::lock_guard<std::mutex> lock(guard);
   if (const auto known = found.find(csidl); known != found.end()) return known->second;
   wchar_t path[MAX_PATH + 1] = {};
   if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return {};

@@ -39,7 +39,8 @@ bool SameText(std::wstring_view a, std::wstring_view b);
 bool IsPathPrefix(std::wstring_view text, std::wstring_view prefix);
 
 // The special folder's path exactly as the shell gives it, or the empty string when the shell
-// cannot tell. A path once found is the answer for the rest of the process.
+// cannot tell. A path once found is the answer for the rest of the process. The remembered
+// paths are not guarded: ask from one thread only.
 std::wstring GetSpecialFolder(int csidl);
 
 // IncludeBackslash(folder) followed by the UTF-8 name; an empty folder gives the name alone.

@@ -159,7 +159,7 @@ void TControl::HandleCreated() {}
 HBRUSH TControl::ParentBackgroundBrush(HDC dc) const {
   const auto brush = reinterpret_cast<HBRUSH>(
       SendMessageW(GetParent(handle_), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(handle_)));
-  return brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE);
+  return brush != nullptr ? brush : SystemColorBrush(kColorDialogFace);
 }
 
 HFONT TControl::WindowFont() const { return Application().MessageFont(); }

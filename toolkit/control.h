@@ -36,6 +36,11 @@ constexpr bool IsSystemColor(TColor color) { return (color & kSystemColorFlag) =
 inline COLORREF ResolvedColor(TColor color) {
   return IsSystemColor(color) ? GetSysColor(static_cast<int>(color & 0xFF)) : color;
 }
+// The system's own brush of a system colour, shared and never to be deleted; nullptr for a plain
+// colour, whose brush its control makes and owns.
+inline HBRUSH SystemColorBrush(TColor color) {
+  return IsSystemColor(color) ? GetSysColorBrush(static_cast<int>(color & 0xFF)) : nullptr;
+}
 
 // What a setter changed, so that a window can follow exactly that.
 enum class TChange : std::uint8_t {

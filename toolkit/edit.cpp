@@ -19,9 +19,9 @@ std::wstring WindowText(HWND window) {
 
 HBRUSH TextBoxBackground(HDC dc) {
   // A text box keeps the window colour, read-only or not, like the boxes of a dialog.
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-  SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-  return GetSysColorBrush(COLOR_WINDOW);
+  SetTextColor(dc, ResolvedColor(kColorWindowText));
+  SetBkColor(dc, ResolvedColor(kColorWindow));
+  return SystemColorBrush(kColorWindow);
 }
 
 TWindowParams TEdit::WindowParams() const {

@@ -300,7 +300,7 @@ bool TForm::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
     case WM_ERASEBKGND: {
       RECT area;
       GetClientRect(Handle(), &area);
-      FillRect(reinterpret_cast<HDC>(wParam), &area, GetSysColorBrush(COLOR_BTNFACE));
+      FillRect(reinterpret_cast<HDC>(wParam), &area, SystemColorBrush(kColorDialogFace));
       result = 1;
       return true;
     }

@@ -15,9 +15,17 @@ class EFormError : public EToolkitError {
   explicit EFormError(const std::string& message) : EToolkitError(message, 0) {}
 };
 
-// The window's border: none, fixed (single or dialog) or resizable.
+// The window's border: none, fixed (single or dialog) or resizable. A description may name
+// every value, but the window honours only the frame: it always has a title bar, so bsNone
+// draws as bsSingle, and it is never a tool window, so bsToolWindow draws as bsSingle and
+// bsSizeToolWin as bsSizeable.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-// Where the window appears each time it is shown.
+// Where the window appears each time it is shown: poDesigned at its Left and Top, the four
+// centred values in the middle of the primary screen. A description may name every value, but
+// only those two places exist: poDefault takes Left and Top as poDesigned does (Windows is not
+// asked for a place of its own), and poDesktopCenter, poMainFormCenter and poOwnerFormCenter
+// centre on the primary screen as poScreenCenter does, not on the whole desktop or over another
+// window.
 enum TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
 
 // Modal results, as Windows numbers its dialog answers (IDOK, IDCANCEL).

@@ -37,7 +37,7 @@ TColor TPanel::BackgroundColor() const { return parentBackground_ ? kColorDialog
 
 HBRUSH TPanel::BackgroundBrush() {
   const TColor color = BackgroundColor();
-  if (IsSystemColor(color)) return GetSysColorBrush(static_cast<int>(color & 0xFF));
+  if (IsSystemColor(color)) return SystemColorBrush(color);
   if (!brush_.Valid()) brush_.Reset(CreateSolidBrush(color));
   return brush_.Get();
 }
