@@ -21,6 +21,7 @@
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
 #include "toolkit/diagnostic_log.h"
+#include "toolkit/form_loader.h"
 #include "toolkit/toolkit_error.h"
 #include "toolkit/utf_text.h"
 #include "toolkit/window_procedure.h"
@@ -114,7 +115,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   // 1. The control kinds of the window description, the program icon as the application's, and
   //    the report of errors that escape the window's handlers.
-  RegisterWizardControlKinds();
+  RegisterStandardControlKinds();
   Application().SetIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
   SetErrorReport(ShowErrorReport);
 

@@ -33,8 +33,8 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
-constexpr std::uint32_t kNavy = 0x00800000;  // red 0, green 0, blue 128, stored as 0x00BBGGRR
+constexpr TColor kWhite = RgbColor(255, 255, 255);
+constexpr TColor kNavy = RgbColor(0, 0, 128);
 // The height of the digit zero in the window font for which the description's figures are.
 constexpr int kDesignDigitHeight = 13;
 
@@ -72,8 +72,6 @@ void LaunchWordProcessor(const std::wstring& program, TElevation elevation) {
 }
 
 }  // namespace
-
-void RegisterWizardControlKinds() { RegisterStandardControlKinds(); }
 
 TMainForm::TMainForm(TElevation elevation, const TSetupSwitches& switches, std::string_view description)
     : TForm("MainForm"), Elevation(elevation) {

@@ -26,9 +26,6 @@
 #include "toolkit/panel.h"
 #include "toolkit/progress_bar.h"
 
-// Makes the nine control kinds of the window description known to the form loader.
-void RegisterWizardControlKinds();
-
 class TMainForm : public TForm {
  public:
   // Builds the window from its description and prepares the first page: settings, texts,

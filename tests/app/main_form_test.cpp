@@ -85,7 +85,7 @@ class WizardTest : public InstallationStateTest {
     InstallationStateTest::SetUp();
     ResetWizardState();
     ClearControlKinds();
-    RegisterWizardControlKinds();
+    RegisterStandardControlKinds();
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
     RemoveTree(L"C:\\ProgramData\\Corvelle");
     std::wstring programFiles = GetSpecialFolder(kCsidlProgramFiles);
