@@ -20,10 +20,10 @@
 #include "texts/product_version.h"
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
-#include "toolkit/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 #include "toolkit/form_loader.h"
-#include "toolkit/toolkit_error.h"
-#include "toolkit/utf_text.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 #include "toolkit/window_procedure.h"
 
 namespace {
@@ -70,7 +70,7 @@ std::int32_t EndRun() {
 void RunSilently() {
   try {
     MainForm->NBtn->Click();
-  } catch (const EToolkitError& error) {
+  } catch (const EIoError& error) {
     if (RunOutcome.Finished()) {
       RunOutcome.Set(kExitFileNotWritten, std::string("the silent run stopped on an error: ") + error.what());
     }

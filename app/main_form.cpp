@@ -22,12 +22,12 @@
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
-#include "toolkit/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 #include "toolkit/form_loader.h"
 #include "toolkit/progress_bar.h"
-#include "toolkit/stream.h"
+#include "base/stream.h"
 #include "toolkit/text_measure.h"
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -187,7 +187,7 @@ void TMainForm::LoadLogo() {
     LogoImg->SetPicture([this](HDC dc, const RECT& area, bool) {
       if (Logo) Logo->StretchDraw(dc, area);
     });
-  } catch (const EToolkitError&) {
+  } catch (const EIoError&) {
     // A logo that cannot be read leaves the strip empty; the window is whole without it.
     Logo.reset();
   }

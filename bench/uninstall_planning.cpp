@@ -17,9 +17,9 @@
 #include "install/update_log.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
-#include "toolkit/date_time.h"
-#include "toolkit/string_list.h"
-#include "toolkit/utf_text.h"
+#include "base/date_time.h"
+#include "base/string_list.h"
+#include "base/utf_text.h"
 
 namespace {
 

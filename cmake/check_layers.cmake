@@ -1,8 +1,8 @@
 # Refuses an include that goes up the folders' order, and a folder of sources that has no place in it.
 #
-# Each folder of the program's code has a rank, from the bottom: toolkit, texts, system, payload,
-# install; then app (the setup) and uninstaller (the uninstaller's front end) side by side on one
-# level; then wordproc (the word processor, whose "-ui" is the uninstaller). A folder may include
+# Each folder of the program's code has a rank, from the bottom: base; toolkit and payload side by
+# side; texts and pictures side by side; system; install; then app (the setup) and uninstaller
+# (the uninstaller's front end) side by side on one level; then wordproc (the word processor, whose "-ui" is the uninstaller). A folder may include
 # its own headers and those of the folders of a lower rank only: never one above it, nor one
 # beside it on its own level. A top-level folder holding sources that is neither ranked here nor
 # named as lying outside the program's code is refused, and so is an include of such a folder.
@@ -10,7 +10,7 @@
 cmake_minimum_required(VERSION 3.20)
 
 # folder:rank, from the bottom.
-set(ranks toolkit:0 texts:1 system:2 payload:3 install:4 app:5 uninstaller:5 wordproc:6)
+set(ranks base:0 toolkit:1 payload:1 texts:2 pictures:2 system:3 install:4 app:5 uninstaller:5 wordproc:6)
 # Sources that are not the programs' code: build-time programs built natively (tools), the
 # benchmark's programs (bench), the tests (tests) and the resource scripts (resources).
 set(outside bench resources tests tools)

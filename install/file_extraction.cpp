@@ -13,9 +13,9 @@
 #include "system/path_helpers.h"
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
-#include "toolkit/diagnostic_log.h"
-#include "toolkit/handles.h"
-#include "toolkit/utf_text.h"
+#include "base/diagnostic_log.h"
+#include "base/handles.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "system/path_helpers.h"
-#include "toolkit/diagnostic_log.h"
-#include "toolkit/toolkit_error.h"
-#include "toolkit/utf_text.h"
+#include "base/diagnostic_log.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 
 TStringList* InstallLog = nullptr;
 std::wstring InstallLogPath;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "system/path_helpers.h"
-#include "toolkit/string_list.h"
+#include "base/string_list.h"
 
 // The marks that begin the installation log's lines of a made folder and of a written file.
 inline constexpr std::string_view kMadeDirMark = "Made Dir: ";

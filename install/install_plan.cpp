@@ -3,7 +3,7 @@
 
 #include "system/file_dates.h"
 #include "system/path_helpers.h"
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "install/file_to_install.h"
 #include "payload/attached_files.h"
 #include "system/destination_folders.h"
-#include "toolkit/string_list.h"
+#include "base/string_list.h"
 
 // How a request treats a target that already exists.
 enum TPlanMode : std::uint8_t {

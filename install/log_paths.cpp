@@ -11,8 +11,8 @@
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "system/shortcuts.h"
-#include "toolkit/file_names.h"
-#include "toolkit/utf_text.h"
+#include "base/file_names.h"
+#include "base/utf_text.h"
 
 namespace {
 

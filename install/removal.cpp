@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "system/path_helpers.h"
-#include "toolkit/handles.h"
+#include "base/handles.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "toolkit/date_time.h"
+#include "base/date_time.h"
 
 // The 8 bytes of a date-time value as they lie in memory (little-endian IEEE-754 double).
 std::string StampBytes(TDateTime stamp);

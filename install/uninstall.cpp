@@ -16,8 +16,8 @@
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "system/settings.h"
-#include "toolkit/date_time.h"
-#include "toolkit/utf_text.h"
+#include "base/date_time.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "install/log_paths.h"
 #include "install/update_log.h"
 #include "system/path_helpers.h"
-#include "toolkit/handles.h"
+#include "base/handles.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/date_time.h"
+#include "base/date_time.h"
 
 // The largest log the uninstaller reads, far beyond any installation's (about a hundred lines
 // of a hundred bytes): a larger one is refused as unreadable (ERROR_FILE_TOO_LARGE) rather than

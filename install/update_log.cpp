@@ -9,9 +9,9 @@
 #include "install/installation.h"
 #include "install/stamp_files.h"
 #include "system/path_helpers.h"
-#include "toolkit/diagnostic_log.h"
-#include "toolkit/toolkit_error.h"
-#include "toolkit/utf_text.h"
+#include "base/diagnostic_log.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/date_time.h"
-#include "toolkit/string_list.h"
+#include "base/date_time.h"
+#include "base/string_list.h"
 
 // The first character of the update log's stamp lines.
 inline constexpr char kStampMark = '*';

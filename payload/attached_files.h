@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "payload/decompress_buffer.h"
-#include "toolkit/date_time.h"
+#include "base/date_time.h"
 
 // One file of the payload. Its bytes stay inside the catalogue's inflated buffer.
 struct TAttachedFile {

@@ -7,7 +7,7 @@
 
 #include "payload/decompress_buffer.h"
 #include "payload/inflater.h"
-#include "toolkit/stream.h"
+#include "base/stream.h"
 
 // What the zlib streams share: the stream the compressed bytes come from and the zlib record.
 class TCustomZStream : public TStream {

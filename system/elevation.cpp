@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "toolkit/handles.h"
+#include "base/handles.h"
 
 bool IsProcessElevated() {
   HANDLE token = nullptr;

@@ -2,7 +2,7 @@
 #include "system/file_dates.h"
 
 #include "system/local_time.h"
-#include "toolkit/handles.h"
+#include "base/handles.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "toolkit/date_time.h"
+#include "base/date_time.h"
 
 // The years a DOS date can hold.
 inline constexpr int kFirstDosYear = 1980;

@@ -1,7 +1,7 @@
 // The current local date and time as a date-time value.
 #pragma once
 
-#include "toolkit/date_time.h"
+#include "base/date_time.h"
 
 // The current local date and time, milliseconds included.
 TDateTime LocalNow();

@@ -6,8 +6,8 @@
 
 #include <map>
 
-#include "toolkit/handles.h"
-#include "toolkit/utf_text.h"
+#include "base/handles.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/handles.h"
+#include "base/handles.h"
 
 // Who owns a private folder, and so who alone may use it.
 enum class TFolderOwners : std::uint8_t {

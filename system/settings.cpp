@@ -9,8 +9,8 @@
 #include "system/path_helpers.h"
 #include "texts/product_version.h"
 #include "texts/ui_texts.h"
-#include "toolkit/registry.h"
-#include "toolkit/utf_text.h"
+#include "base/registry.h"
+#include "base/utf_text.h"
 
 namespace {
 

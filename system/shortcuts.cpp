@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "texts/ui_texts.h"
-#include "toolkit/com_ptr.h"
-#include "toolkit/utf_text.h"
+#include "base/com_ptr.h"
+#include "base/utf_text.h"
 
 namespace {
 

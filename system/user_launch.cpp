@@ -12,8 +12,8 @@
 
 #include "system/path_helpers.h"
 #include "system/shell_open.h"
-#include "toolkit/com_ptr.h"
-#include "toolkit/handles.h"
+#include "base/com_ptr.h"
+#include "base/handles.h"
 
 namespace {
 

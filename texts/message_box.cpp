@@ -7,7 +7,7 @@
 
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 unsigned MessageBoxStyle(TMessageKind kind, TMessageButtons buttons) {
   unsigned icon = MB_ICONERROR;  // also for any kind the setup does not define

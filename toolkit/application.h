@@ -7,7 +7,7 @@
 #include <string>
 
 #include "toolkit/control.h"
-#include "toolkit/handles.h"
+#include "base/handles.h"
 
 class TApplication : public TControl {
  public:

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "toolkit/toolkit_error.h"
+#include "base/errors.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ void TBitmap::MakeDib() {
   if (byteCount > std::numeric_limits<std::int32_t>::max()) {
     width_ = 0;
     height_ = 0;
-    throw EToolkitError("bitmap too large", ERROR_NOT_ENOUGH_MEMORY);
+    throw EIoError("bitmap too large", ERROR_NOT_ENOUGH_MEMORY);
   }
   const TBitmapInfo info = Info();
   void* bits = nullptr;
@@ -128,7 +128,7 @@ void TBitmap::MakeDib() {
     dib_.Reset();
     width_ = 0;
     height_ = 0;
-    throw EToolkitError("cannot make the bitmap", windowsError);
+    throw EIoError("cannot make the bitmap", windowsError);
   }
   bits_ = static_cast<std::uint8_t*>(bits);
   // Windows hands out fresh pages, but says nothing of their contents: rows that are never

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "toolkit/handles.h"
+#include "base/handles.h"
 
 // A logical palette of `count` colours (1 to 256) given as red, green, blue bytes in a row;
 // nothing held when Windows refuses it.
@@ -45,7 +45,7 @@ class TBitmap {
   // Each of these that changes the size or the format makes a new DIB whose pixels are all 0
   // (the palette's first colour, or black); the old pixels are not kept. A value equal to the
   // present one changes nothing. A negative size counts as 0.
-  // Throws EToolkitError, leaving the bitmap empty with size 0 x 0, when the pixels would take
+  // Throws EIoError, leaving the bitmap empty with size 0 x 0, when the pixels would take
   // more than 2 GiB - 1 bytes (Windows code ERROR_NOT_ENOUGH_MEMORY) or Windows cannot make
   // the DIB (its code).
   void SetSize(int width, int height);

@@ -5,8 +5,8 @@
 #include <charconv>
 
 #include "toolkit/application.h"
-#include "toolkit/toolkit_error.h"
-#include "toolkit/utf_text.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 #include "toolkit/window_procedure.h"
 
 TControl::TControl(std::string name) : name_(std::move(name)) {}
@@ -102,7 +102,7 @@ HWND TControl::MakeWindow(HWND parent) {
 void TControl::CreateHandle(HWND parent) {
   if (handle_ != nullptr) return;
   const HWND window = MakeWindow(parent);
-  if (window == nullptr) throw EToolkitError("Windows refused the window of \"" + name_ + "\"", GetLastError());
+  if (window == nullptr) throw EIoError("Windows refused the window of \"" + name_ + "\"", GetLastError());
   AttachWindow(window, *this);
   SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(WindowFont()), FALSE);
   HandleCreated();

@@ -143,7 +143,7 @@ class TControl {
   HWND Handle() const { return handle_; }
   // Makes this control's window inside `parent`, then its children's in creation order, each
   // stacked above the ones made before it. Nothing happens for a control that has a window.
-  // Throws EToolkitError with the Windows code when Windows refuses a window.
+  // Throws EIoError with the Windows code when Windows refuses a window.
   virtual void CreateHandle(HWND parent);
   // Destroys the windows of this control and of its children; their state stays.
   void DestroyHandle();

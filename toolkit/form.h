@@ -6,13 +6,13 @@
 #include <string_view>
 
 #include "toolkit/control.h"
-#include "toolkit/toolkit_error.h"
+#include "base/errors.h"
 
 // A window description that cannot be loaded, or a control asked of a window by a name it
 // does not hold or as a kind it is not.
-class EFormError : public EToolkitError {
+class EFormError : public EIoError {
  public:
-  explicit EFormError(const std::string& message) : EToolkitError(message, 0) {}
+  explicit EFormError(const std::string& message) : EIoError(message, 0) {}
 };
 
 // The window's border: none, fixed (single or dialog) or resizable. A description may name

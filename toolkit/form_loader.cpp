@@ -16,7 +16,7 @@
 #include "toolkit/label.h"
 #include "toolkit/memo.h"
 #include "toolkit/panel.h"
-#include "toolkit/string_list.h"
+#include "base/string_list.h"
 
 namespace {
 

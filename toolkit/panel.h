@@ -4,7 +4,7 @@
 #include <string>
 
 #include "toolkit/control.h"
-#include "toolkit/handles.h"
+#include "base/handles.h"
 
 // The look of one of a panel's two frames.
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "toolkit/application.h"
-#include "toolkit/handles.h"
+#include "base/handles.h"
 
 TSize MeasureText(std::wstring_view text, HFONT font) {
   const TDcHandle dc(CreateCompatibleDC(nullptr));

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "toolkit/file_names.h"
-#include "toolkit/utf_text.h"
+#include "base/file_names.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/date_time.h"
+#include "base/date_time.h"
 
 // The longest record name, in bytes: its length is stored in one byte.
 inline constexpr std::size_t kMaxRecordName = 255;

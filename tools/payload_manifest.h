@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/date_time.h"
+#include "base/date_time.h"
 
 // One record of the payload as the manifest lists it.
 struct TManifestEntry {

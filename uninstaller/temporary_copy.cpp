@@ -7,9 +7,9 @@
 #include "system/elevation.h"
 #include "system/path_helpers.h"
 #include "system/private_folder.h"
-#include "toolkit/diagnostic_log.h"
-#include "toolkit/handles.h"
-#include "toolkit/utf_text.h"
+#include "base/diagnostic_log.h"
+#include "base/handles.h"
+#include "base/utf_text.h"
 #include "uninstaller/uninstall_report.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "texts/uninstall_texts.h"
-#include "toolkit/diagnostic_log.h"
-#include "toolkit/utf_text.h"
+#include "base/diagnostic_log.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cwchar>
 #include <string_view>
 
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "system/dll_search.h"
 #include "system/running_program.h"
-#include "toolkit/handles.h"
+#include "base/handles.h"
 #include "uninstaller/uninstall_switches.h"
 #include "uninstaller/uninstaller.h"
 

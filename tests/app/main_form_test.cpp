@@ -25,8 +25,8 @@
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
 #include "toolkit/form_loader.h"
-#include "toolkit/toolkit_error.h"
-#include "toolkit/utf_text.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 
 namespace {
 
@@ -398,7 +398,7 @@ TEST_F(WizardTest, AnUpdateLogThatCannotBeWrittenKeepsTheFinishedPage) {
   ASSERT_EQ(MainForm->CurrentPage, kFinishedPage);
   const std::wstring updateLog = L"C:\\ProgramData\\Corvelle\\Update.log";
   ASSERT_TRUE(CreateDirectoryW(updateLog.c_str(), nullptr));  // a folder in the way of the file
-  EXPECT_THROW(Next(), EToolkitError);
+  EXPECT_THROW(Next(), EIoError);
   EXPECT_FALSE(wizard.Closed());
   EXPECT_EQ(MainForm->CurrentPage, kFinishedPage);
   EXPECT_EQ(RunOutcome.Code(), kExitFileNotWritten);

@@ -19,7 +19,7 @@
 #include "tests/support/test_folder.h"
 #include "texts/message_box.h"
 #include "tools/payload_container.h"
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "tools/payload_container.h"
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 namespace {
 

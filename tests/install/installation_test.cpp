@@ -11,7 +11,7 @@
 #include "install/install_log.h"
 #include "tests/support/installation_state.h"
 #include "tests/support/test_folder.h"
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 namespace {
 

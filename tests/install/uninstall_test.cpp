@@ -27,8 +27,8 @@
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "texts/ui_texts.h"
-#include "toolkit/string_list.h"
-#include "toolkit/utf_text.h"
+#include "base/string_list.h"
+#include "base/utf_text.h"
 
 namespace {
 

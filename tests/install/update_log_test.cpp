@@ -13,9 +13,9 @@
 #include "system/path_helpers.h"
 #include "tests/support/installation_state.h"
 #include "tests/support/test_folder.h"
-#include "toolkit/string_list.h"
-#include "toolkit/toolkit_error.h"
-#include "toolkit/utf_text.h"
+#include "base/string_list.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "system/path_helpers.h"
 #include "tests/payload/zlib_test_streams.h"
 #include "tests/support/file_name_cases.h"
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 #include "tools/payload_container.h"
 
 namespace {

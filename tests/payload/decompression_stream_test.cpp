@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/payload/zlib_test_streams.h"
-#include "toolkit/toolkit_error.h"
+#include "base/errors.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "payload/attached_files.h"
 #include "tests/payload/zlib_test_streams.h"
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 #include "tools/payload_manifest.h"
 
 namespace {

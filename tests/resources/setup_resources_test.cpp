@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "system/path_helpers.h"
 #include "tests/support/test_folder.h"
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/test_folder.h"
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 namespace {
 

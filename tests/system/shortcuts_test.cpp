@@ -14,7 +14,7 @@
 #include "system/path_helpers.h"
 #include "tests/support/test_folder.h"
 #include "texts/ui_texts.h"
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/handles.h"
-#include "toolkit/toolkit_error.h"
+#include "base/handles.h"
+#include "base/errors.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ TEST(BitmapTest, PixelsBeyondTwoGibibytesAreRefusedAndLeaveTheBitmapEmpty) {
   try {
     bitmap.SetSize(30'000, 20'000);  // 2.4 GB of 32-bit pixels
     ADD_FAILURE() << "a bitmap of 2.4 GB was made";
-  } catch (const EToolkitError& error) {
+  } catch (const EIoError& error) {
     EXPECT_EQ(error.WindowsError(), static_cast<std::uint32_t>(ERROR_NOT_ENOUGH_MEMORY));
   }
   EXPECT_TRUE(bitmap.Empty());

@@ -374,7 +374,7 @@ TEST(FormControl, ReturnsTheNamedControlOfTheKindAsked) {
     EXPECT_STREQ(error.what(), "window \"MainForm\" has no control \"DestEdt\"");
   }
   // The window's error is the toolkit's one exception type.
-  EXPECT_THROW(form.Control<TEdit>("Nothing"), EToolkitError);
+  EXPECT_THROW(form.Control<TEdit>("Nothing"), EIoError);
 }
 
 struct TCloseCase {

@@ -25,7 +25,7 @@
 #include "toolkit/label.h"
 #include "toolkit/memo.h"
 #include "toolkit/panel.h"
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The owners of Windows handles and of COM interface pointers: when each closes what it holds,
 // that it closes it once, and that the caller's last error survives the closing. The rules on a
 // made-up handle kind that writes its closes down; each real kind on real handles under Wine.
-#include "toolkit/handles.h"
+#include "base/handles.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/com_ptr.h"
+#include "base/com_ptr.h"
 
 namespace {
 

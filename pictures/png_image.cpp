@@ -1,5 +1,5 @@
 // The reader of the wizard's logo: a PNG picture of 8-bit palette indices, read into a bitmap.
-#include "payload/png_image.h"
+#include "pictures/png_image.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "payload/decompression_stream.h"
-#include "toolkit/toolkit_error.h"
+#include "base/errors.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ TPaletteHandle MakePalette(const TMemoryStream& entries) {
   const std::int32_t length = entries.SizeInBytes();
   if (length == 0 || length > kLargestPalette || length % 3 != 0) throw EReadError("PNG palette of unusable length");
   TPaletteHandle palette = MakeLogicalPalette(entries.Memory(), length / 3);
-  if (!palette.Valid()) throw EToolkitError("cannot make the palette", GetLastError());
+  if (!palette.Valid()) throw EIoError("cannot make the palette", GetLastError());
   return palette;
 }
 

@@ -1,5 +1,5 @@
 // UTF-8 and UTF-16 conversions: the byte rules, surrogates, stray and four-byte sequences.
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "toolkit/bitmap.h"
-#include "toolkit/handles.h"
-#include "toolkit/stream.h"
+#include "base/handles.h"
+#include "base/stream.h"
 
 // The chunks the reader knows, numbered as in kChunkTypes.
 enum class TChunkKind : int {
@@ -50,7 +50,7 @@ class TPNGImage : public TBitmap {
   // Throws EReadError, leaving the bitmap empty, when the stream ends inside a chunk (its
   // length, type, body or check value), when there is no IHDR or no PLTE, the IHDR body holds
   // fewer than 8 bytes, the palette is unusable (see MakePalette), or the width or the height
-  // is 0 or passes the largest taken; EToolkitError when Windows refuses the palette or the
+  // is 0 or passes the largest taken; EIoError when Windows refuses the palette or the
   // bitmap. Nothing is ever read outside a buffer.
   void LoadFromStream(TStream& stream);
 
@@ -65,6 +65,6 @@ class TPNGImage : public TBitmap {
 
 // Makes a palette (version 0x300) of the entries of a PLTE body: one entry for each three bytes,
 // red, green, blue, with no flags. Throws EReadError when the body is empty, holds more than 256
-// entries (768 bytes) or is not a whole number of entries, and EToolkitError with the Windows
+// entries (768 bytes) or is not a whole number of entries, and EIoError with the Windows
 // code when Windows refuses the palette.
 TPaletteHandle MakePalette(const TMemoryStream& entries);

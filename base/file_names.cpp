@@ -1,5 +1,5 @@
 // Which names Windows takes for exactly the file they spell.
-#include "toolkit/file_names.h"
+#include "base/file_names.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Date-time values: days since 30 December 1899 as a double, the fraction being the time of day.
-#include "toolkit/date_time.h"
+#include "base/date_time.h"
 
 #include <cassert>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/handles.h"
+#include "base/handles.h"
 
 // Reads and writes the values of one key at a time. Key names are 8-bit ASCII and always name a
 // key under the root; value names are 8-bit ASCII too. Results come back as bools for whoever

@@ -1,5 +1,5 @@
 // Date-time values: known moments to the bit, and the split back into calendar fields.
-#include "toolkit/date_time.h"
+#include "base/date_time.h"
 
 #include <gtest/gtest.h>
 

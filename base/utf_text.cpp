@@ -1,5 +1,5 @@
 // Conversions between the 8-bit (UTF-8) texts of the setup and the UTF-16 texts handed to Windows.
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 std::wstring Utf8ToWide(std::string_view text) {
   const std::size_t zero = text.find('\0');

@@ -1,5 +1,5 @@
 // Byte streams: the abstract stream, a growable one in memory, and a resource of the program.
-#include "toolkit/stream.h"
+#include "base/stream.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "toolkit/toolkit_error.h"
-#include "toolkit/utf_text.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ void TStream::ReadBuffer(void* buffer, std::int32_t count) {
 }
 
 void TStream::WriteBuffer(const void* buffer, std::int32_t count) {
-  if (count > 0 && Write(buffer, count) != count) throw EToolkitError("stream write error", 0);
+  if (count > 0 && Write(buffer, count) != count) throw EIoError("stream write error", 0);
 }
 
 std::int64_t TStream::CopyFrom(TStream& source, std::int64_t count) {
@@ -118,7 +118,7 @@ TResourceStream::TResourceStream(const wchar_t* name, const wchar_t* type, HMODU
   const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
   if (bytes == nullptr) {
     const DWORD windowsError = GetLastError();  // before the message is made
-    throw EToolkitError("resource " + ResourceName(name) + " of type " + ResourceName(type) + " not found",
+    throw EIoError("resource " + ResourceName(name) + " of type " + ResourceName(type) + " not found",
                         windowsError);
   }
   const DWORD size = SizeofResource(module, resource);

@@ -1,5 +1,5 @@
 // An ordered list of 8-bit (UTF-8) text lines, with the text-file format of the setup's logs.
-#include "toolkit/string_list.h"
+#include "base/string_list.h"
 
 #include <windows.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/handles.h"
-#include "toolkit/toolkit_error.h"
-#include "toolkit/utf_text.h"
+#include "base/handles.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The registry accessor: a root key, at most one open key under it, and its values read and written.
-#include "toolkit/registry.h"
+#include "base/registry.h"
 
 #include <cassert>
 #include <limits>
 #include <vector>
 
-#include "toolkit/utf_text.h"
+#include "base/utf_text.h"
 
 namespace {
 

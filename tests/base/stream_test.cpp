@@ -1,6 +1,6 @@
 // Streams: the exact read and the copy that raise when bytes are missing, memory streams whose
 // seeks stay inside the data, and resources that are not there.
-#include "toolkit/stream.h"
+#include "base/stream.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "toolkit/toolkit_error.h"
+#include "base/errors.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST(StreamTest, CopyFromRaisesWhenEitherSideComesShort) {
     ADD_FAILURE() << "a target that takes 10 bytes accepted 20";
   } catch (const EReadError&) {
     ADD_FAILURE() << "the target's refusal read as the source's end";
-  } catch (const EToolkitError& error) {
+  } catch (const EIoError& error) {
     EXPECT_EQ(error.WindowsError(), 0u);
   }
   EXPECT_EQ(full.Written().SizeInBytes(), 10);
@@ -198,14 +198,14 @@ TEST(ResourceStreamTest, AMissingResourceRaisesWithTheWindowsCode) {
   try {
     TResourceStream stream(L"LOGO", L"PNG");
     ADD_FAILURE() << "opened a resource the program does not carry";
-  } catch (const EToolkitError& error) {
+  } catch (const EIoError& error) {
     EXPECT_EQ(error.WindowsError(), static_cast<std::uint32_t>(ERROR_RESOURCE_DATA_NOT_FOUND)) << error.what();
     EXPECT_STREQ(error.what(), "resource LOGO of type PNG not found");
   }
   try {
     TResourceStream stream(MAKEINTRESOURCEW(4321), RT_VERSION, GetModuleHandleW(L"kernel32.dll"));
     ADD_FAILURE() << "opened a resource kernel32 does not carry";
-  } catch (const EToolkitError& error) {
+  } catch (const EIoError& error) {
     EXPECT_EQ(error.WindowsError(), static_cast<std::uint32_t>(ERROR_RESOURCE_NAME_NOT_FOUND)) << error.what();
     EXPECT_STREQ(error.what(), "resource #4321 of type #16 not found");
   }
@@ -225,7 +225,7 @@ TEST(ResourceStreamTest, ReadsAResourceInPlaceAndWritesNothing) {
   EXPECT_EQ(lengths[0], stream.Size());
   EXPECT_EQ(lengths[1], 52);
   EXPECT_EQ(stream.Write("x", 1), 0);
-  EXPECT_THROW(stream.WriteBuffer("x", 1), EToolkitError);
+  EXPECT_THROW(stream.WriteBuffer("x", 1), EIoError);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The diagnostic log of an unattended run: one UTF-8 line per step, each with the local time.
-#include "toolkit/diagnostic_log.h"
+#include "base/diagnostic_log.h"
 
 #include <windows.h>
 
 #include <cstdio>
 
-#include "toolkit/handles.h"
-#include "toolkit/toolkit_error.h"
-#include "toolkit/utf_text.h"
+#include "base/handles.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The registry accessor against the real registry under Wine: keys, roots, and how each value
 // kind is stored and read back.
-#include "toolkit/registry.h"
+#include "base/registry.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-// The one exception type of the toolkit: a stream or text file that Windows refused.
+// The exception types of the base library: a stream or text file that Windows refused.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,9 @@
 // Raised by the few operations that report failure by exception (a text file that cannot be
 // read or written, a stream read past its end). Carries the Windows error code unchanged, 0
 // when there is none.
-class EToolkitError : public std::runtime_error {
+class EIoError : public std::runtime_error {
  public:
-  EToolkitError(const std::string& message, std::uint32_t windowsError)
+  EIoError(const std::string& message, std::uint32_t windowsError)
       : std::runtime_error(message), windowsError_(windowsError) {}
   std::uint32_t WindowsError() const { return windowsError_; }
 
@@ -20,11 +20,11 @@ class EToolkitError : public std::runtime_error {
 };
 
 // A text file that could not be opened, read, created or written.
-class ETextFileError : public EToolkitError {
+class ETextFileError : public EIoError {
  public:
-  using EToolkitError::EToolkitError;
+  using EIoError::EIoError;
   ETextFileError(const std::string& message, std::wstring path, std::uint32_t windowsError)
-      : EToolkitError(message, windowsError), path_(std::move(path)) {}
+      : EIoError(message, windowsError), path_(std::move(path)) {}
   // The file, as the caller named it; empty when unknown.
   const std::wstring& Path() const { return path_; }
 
@@ -34,7 +34,7 @@ class ETextFileError : public EToolkitError {
 
 // A stream that ended before the bytes an exact read asked for, or data read from a stream that
 // cannot be what they claim to be (a picture whose header is missing or out of bounds).
-class EReadError : public EToolkitError {
+class EReadError : public EIoError {
  public:
-  explicit EReadError(const std::string& message) : EToolkitError(message, 0) {}
+  explicit EReadError(const std::string& message) : EIoError(message, 0) {}
 };

@@ -1,6 +1,6 @@
 // String lists: the text-file format (line breaks, NUL, CR LF on save), editing, stable sort,
 // search, and loading and saving through Windows with the failures it reports.
-#include "toolkit/string_list.h"
+#include "base/string_list.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "tests/support/test_folder.h"
-#include "toolkit/toolkit_error.h"
-#include "toolkit/utf_text.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 
 namespace {
 

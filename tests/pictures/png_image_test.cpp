@@ -1,6 +1,6 @@
 // The logo reader: the shipped logo to the byte, small pictures written here with zlib (split
 // image data, other chunks, row filters, data that end early), and every picture it refuses.
-#include "payload/png_image.h"
+#include "pictures/png_image.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "tests/payload/zlib_test_streams.h"
-#include "toolkit/toolkit_error.h"
+#include "base/errors.h"
 
 namespace {
 

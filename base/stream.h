@@ -48,13 +48,13 @@ class TStream {
   // the position is past them. A count of 0 reads nothing.
   void ReadBuffer(void* buffer, std::int32_t count);
 
-  // Writes exactly `count` bytes from `buffer`. Throws EToolkitError (Windows code 0) when the
+  // Writes exactly `count` bytes from `buffer`. Throws EIoError (Windows code 0) when the
   // stream takes fewer; those it took stay written.
   void WriteBuffer(const void* buffer, std::int32_t count);
 
   // Copies exactly `count` bytes from the position of `source` to the position of this stream,
   // in pieces of at most 64 KiB, and returns `count`. A count of 0 copies nothing. Throws
-  // EReadError when the source ends first and EToolkitError when this stream takes fewer bytes;
+  // EReadError when the source ends first and EIoError when this stream takes fewer bytes;
   // the pieces copied until then stay copied.
   std::int64_t CopyFrom(TStream& source, std::int64_t count);
 
@@ -119,7 +119,7 @@ class TMemoryStream : public TCustomMemoryStream {
 class TResourceStream : public TCustomMemoryStream {
  public:
   // Opens the resource `name` of type `type` (names, or numbers made with MAKEINTRESOURCEW) of
-  // `module`, the running program when nullptr. Throws EToolkitError with the Windows code when
+  // `module`, the running program when nullptr. Throws EIoError with the Windows code when
   // the module has no such resource or Windows cannot load it.
   TResourceStream(const wchar_t* name, const wchar_t* type, HMODULE module = nullptr);
 
