@@ -137,8 +137,23 @@ struct TWindowTraits : TNullInvalidTraits<HWND> {
   static void Close(HWND window) { DestroyWindow(window); }
 };
 
-// An open file, or another kernel object closed with CloseHandle.
+// Other kernel objects, closed like a file, each with a type of its own, so that a process is
+// never handed where a file is expected.
+struct TProcessTraits : TKernelHandleTraits {};
+struct TThreadTraits : TKernelHandleTraits {};
+struct TPipeTraits : TKernelHandleTraits {};
+struct TTokenTraits : TKernelHandleTraits {};
+
+// An open file or folder (CreateFileW).
 using TFileHandle = THandleOwner<TKernelHandleTraits>;
+// A process (CreateProcessW, DuplicateHandle of one); waited for, and its exit code read.
+using TProcessHandle = THandleOwner<TProcessTraits>;
+// A thread (the first thread of a started process).
+using TThreadHandle = THandleOwner<TThreadTraits>;
+// One end of an anonymous pipe (CreatePipe).
+using TPipeHandle = THandleOwner<TPipeTraits>;
+// A process's access token (OpenProcessToken).
+using TTokenHandle = THandleOwner<TTokenTraits>;
 // A file search of FindFirstFileW, ended with FindClose.
 using TFindHandle = THandleOwner<TFindHandleTraits>;
 // An open registry key, closed with RegCloseKey; never a predefined root.

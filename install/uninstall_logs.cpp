@@ -9,7 +9,7 @@
 #include "install/log_paths.h"
 #include "install/update_log.h"
 #include "system/path_helpers.h"
-#include "base/handles.h"
+#include "base/whole_file.h"
 
 namespace {
 
@@ -25,26 +25,7 @@ std::wstring ListingKey(const std::string& path) {
 }  // namespace
 
 std::optional<std::uint32_t> ReadLog(const std::wstring& path, std::string& bytes) {
-  const TFileHandle file(
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return GetLastError();
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file.Get(), &size)) return GetLastError();
-  if (size.QuadPart < 0 || static_cast<std::uint64_t>(size.QuadPart) > kLargestLog) return ERROR_FILE_TOO_LARGE;
-  // One byte more than the size: a log that grows meanwhile is noticed, not cut short.
-  bytes.resize(static_cast<std::size_t>(size.QuadPart) + 1);
-  std::size_t done = 0;
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
-      return GetLastError();
-    }
-    if (got == 0) break;
-    done += got;
-    if (done == bytes.size()) return ERROR_FILE_TOO_LARGE;
-  }
-  bytes.resize(done);
-  return std::nullopt;
+  return ReadWholeFile(path, FILE_SHARE_READ, kLargestLog, bytes);
 }
 
 std::vector<TListedFile> ListedFiles(std::string_view log) {

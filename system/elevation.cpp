@@ -8,7 +8,7 @@
 bool IsProcessElevated() {
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
-  const TFileHandle owner(token);
+  const TTokenHandle owner(token);
   TOKEN_ELEVATION elevation = {};
   DWORD size = 0;
   if (!GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size)) return false;

@@ -39,7 +39,7 @@ TBytes TokenUserSid(DWORD& error) {
     error = GetLastError();
     return {};
   }
-  const TFileHandle owner(token);
+  const TTokenHandle owner(token);
   DWORD size = 0;
   GetTokenInformation(token, TokenUser, nullptr, 0, &size);
   if (size == 0) {

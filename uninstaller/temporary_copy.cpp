@@ -10,6 +10,7 @@
 #include "base/diagnostic_log.h"
 #include "base/handles.h"
 #include "base/utf_text.h"
+#include "base/whole_file.h"
 #include "uninstaller/uninstall_report.h"
 
 namespace {
@@ -21,7 +22,7 @@ constexpr DWORD kEndWaitMs = 60000;
 constexpr int kRemovalAttempts = 50;
 constexpr DWORD kRemovalPauseMs = 100;
 // Far beyond any build of the word processor: a larger file is not this program.
-constexpr LONGLONG kLargestProgram = 512ll * 1024 * 1024;
+constexpr std::uint64_t kLargestProgram = 512ull * 1024 * 1024;
 
 void LogFailure(const std::string& what, DWORD error) { DiagnosticLine(what + ": " + WindowsErrorText(error)); }
 
@@ -48,28 +49,6 @@ TPrivateFolder MakeCopyFolder() {
   return {};
 }
 
-// Reads the whole open file into `bytes`; false, with Windows' reason kept, when it cannot.
-bool ReadWholeFile(HANDLE file, std::string& bytes) {
-  LARGE_INTEGER size = {};
-  if (!GetFileSizeEx(file, &size)) return false;
-  if (size.QuadPart < 0 || size.QuadPart > kLargestProgram) {
-    SetLastError(ERROR_FILE_TOO_LARGE);
-    return false;
-  }
-  bytes.resize(static_cast<std::size_t>(size.QuadPart));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD got = 0;
-    if (!ReadFile(file, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)) return false;
-    if (got == 0) {
-      SetLastError(ERROR_HANDLE_EOF);
-      return false;
-    }
-    done += got;
-  }
-  return true;
-}
-
 // Writes the installed program `self` to `copy`, a file that must not exist yet, and returns a
 // handle that holds it unchanged: no one may write, rename or remove it until the handle is
 // closed. Windows maps no program whose file is open for writing, so the copy cannot stay open
@@ -79,13 +58,10 @@ bool ReadWholeFile(HANDLE file, std::string& bytes) {
 TFileHandle WriteHeldCopy(const std::wstring& self, const std::wstring& copy) {
   // 1. The bytes of the installed program, read while nobody may write to it.
   std::string bytes;
-  {
-    const TFileHandle program(CreateFileW(self.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!program.Valid() || !ReadWholeFile(program.Get(), bytes)) {
-      LogFailure("The program could not be read: " + WideToUtf8(self), GetLastError());
-      return TFileHandle();
-    }
+  if (const std::optional<std::uint32_t> error =
+          ReadWholeFile(self, FILE_SHARE_READ | FILE_SHARE_DELETE, kLargestProgram, bytes)) {
+    LogFailure("The program could not be read: " + WideToUtf8(self), *error);
+    return TFileHandle();
   }
 
   // 2. A new file, never one that was there: CREATE_NEW fails on any existing name.
@@ -112,8 +88,14 @@ TFileHandle WriteHeldCopy(const std::wstring& self, const std::wstring& copy) {
   TFileHandle held(CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
   std::string readBack;
-  if (!held.Valid() || !ReadWholeFile(held.Get(), readBack)) {
-    LogFailure("The temporary copy could not be held: " + WideToUtf8(copy), GetLastError());
+  std::optional<std::uint32_t> readError;
+  if (!held.Valid()) {
+    readError = GetLastError();
+  } else {
+    readError = ReadWholeFile(held.Get(), kLargestProgram, readBack);
+  }
+  if (readError) {
+    LogFailure("The temporary copy could not be held: " + WideToUtf8(copy), *readError);
     held.Reset();
     DeleteFileW(copy.c_str());
     return TFileHandle();
@@ -128,8 +110,8 @@ TFileHandle WriteHeldCopy(const std::wstring& self, const std::wstring& copy) {
 }
 
 // Starts the copy with the two handles it inherits; the copy's process, or an invalid owner.
-TFileHandle StartCopy(const std::wstring& copy, const std::wstring& self, const TUninstallSwitches& switches,
-                      HANDLE pipeWrite, HANDLE ownProcess) {
+TProcessHandle StartCopy(const std::wstring& copy, const std::wstring& self, const TUninstallSwitches& switches,
+                         HANDLE pipeWrite, HANDLE ownProcess) {
   std::wstring commandLine =
       TemporaryCopyCommandLine(copy, self, switches, reinterpret_cast<std::uintptr_t>(pipeWrite),
                                reinterpret_cast<std::uintptr_t>(ownProcess));
@@ -139,11 +121,11 @@ TFileHandle StartCopy(const std::wstring& copy, const std::wstring& self, const 
   if (!CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                       &process)) {
     LogFailure("The temporary copy did not start", GetLastError());
-    return TFileHandle();
+    return TProcessHandle();
   }
-  CloseHandle(process.hThread);
+  const TThreadHandle thread(process.hThread);
   DiagnosticLine("Removal handed to the temporary copy " + WideToUtf8(copy));
-  return TFileHandle(process.hProcess);
+  return TProcessHandle(process.hProcess);
 }
 
 // Reads the copy's one-byte report; nothing when the copy ended without one.
@@ -188,8 +170,8 @@ std::optional<std::int32_t> RunTemporaryCopy(const std::wstring& self, const TUn
     discard();
     return std::nullopt;
   }
-  const TFileHandle readEnd(pipeRead);
-  TFileHandle writeEnd(pipeWrite);
+  const TPipeHandle readEnd(pipeRead);
+  TPipeHandle writeEnd(pipeWrite);
   SetHandleInformation(pipeRead, HANDLE_FLAG_INHERIT, 0);
   if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &ownProcess, SYNCHRONIZE, TRUE,
                        0)) {
@@ -197,11 +179,11 @@ std::optional<std::int32_t> RunTemporaryCopy(const std::wstring& self, const TUn
     discard();
     return std::nullopt;
   }
-  const TFileHandle processForCopy(ownProcess);
+  const TProcessHandle processForCopy(ownProcess);
 
   // 3. The copy runs; once started, only it holds the writing end, so the read below ends with
   //    its report or with its end.
-  const TFileHandle copyProcess = StartCopy(copy, self, switches, pipeWrite, ownProcess);
+  const TProcessHandle copyProcess = StartCopy(copy, self, switches, pipeWrite, ownProcess);
   if (!copyProcess.Valid()) {
     discard();
     return std::nullopt;
@@ -222,8 +204,8 @@ std::optional<std::int32_t> RunTemporaryCopy(const std::wstring& self, const TUn
 
 void HandOutcomeBack(const TUninstallSwitches& switches, std::int32_t exitCode) {
   if (switches.OutcomePipe == 0) return;
-  const TFileHandle pipe(reinterpret_cast<HANDLE>(switches.OutcomePipe));
-  const TFileHandle starter(reinterpret_cast<HANDLE>(switches.StartingProcess));
+  const TPipeHandle pipe(reinterpret_cast<HANDLE>(switches.OutcomePipe));
+  const TProcessHandle starter(reinterpret_cast<HANDLE>(switches.StartingProcess));
   const auto code = static_cast<unsigned char>(exitCode);
   DWORD written = 0;
   if (!WriteFile(pipe.Get(), &code, 1, &written, nullptr)) LogFailure("The outcome was not handed back", GetLastError());

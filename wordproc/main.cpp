@@ -3,13 +3,14 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "system/dll_search.h"
 #include "system/running_program.h"
-#include "base/handles.h"
+#include "base/whole_file.h"
 #include "uninstaller/uninstall_switches.h"
 #include "uninstaller/uninstaller.h"
 
@@ -26,33 +27,6 @@ struct TMainWindow {
     std::wstring DocumentPath;
     HWND Editor = nullptr;
 };
-
-// Reads the whole file at `path`. Returns false when it cannot be opened or read,
-// or is larger than kLargestDocument; `bytes` is then left empty.
-bool ReadDocumentBytes(const std::wstring& path, std::string& bytes)
-{
-    bytes.clear();
-    TFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid())
-        return false;
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0
-        || static_cast<std::uint64_t>(size.QuadPart) > kLargestDocument)
-        return false;
-    bytes.resize(static_cast<std::size_t>(size.QuadPart));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD got = 0;
-        if (!ReadFile(file.Get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &got, nullptr)
-            || got == 0) {
-            bytes.clear();
-            return false;
-        }
-        done += got;
-    }
-    return true;
-}
 
 // Converts the 8-bit text with `codePage`; `flags` may ask to reject invalid sequences.
 // Returns false when the conversion fails, leaving `text` empty.
@@ -138,7 +112,9 @@ bool OnCreate(HWND window, TMainWindow& state)
     // A document that cannot be read leaves an empty page: the stand-in never
     // stops on a message box, so programs that start it are never held up.
     std::string bytes;
-    if (!state.DocumentPath.empty() && ReadDocumentBytes(state.DocumentPath, bytes))
+    if (!state.DocumentPath.empty()
+        && ReadWholeFile(state.DocumentPath, FILE_SHARE_READ | FILE_SHARE_WRITE, kLargestDocument, bytes)
+               == std::nullopt)
         SetWindowTextW(state.Editor, WithEditorLineBreaks(DecodeDocument(std::move(bytes))).c_str());
 
     return SetPropW(window, kWordProcessorProperty, reinterpret_cast<HANDLE>(1)) != FALSE;
