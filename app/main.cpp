@@ -11,7 +11,6 @@
 #include "app/main_form.h"
 #include "app/setup_state.h"
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "payload/attached_files.h"
 #include "system/dll_search.h"
 #include "system/elevation.h"

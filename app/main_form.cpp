@@ -7,9 +7,9 @@
 #include <map>
 
 #include "app/command_line.h"
+#include "install/data_folders.h"
 #include "install/file_extraction.h"
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "install/stamp_files.h"
 #include "install/update_log.h"
 #include "payload/attached_files.h"
@@ -92,7 +92,7 @@ TMainForm::TMainForm(TElevation elevation, const TSetupSwitches& switches, std::
   // its fonts, which takes longer than writing many of the files.
   if (!Silent) ScaleBy(Application().DigitHeight(), kDesignDigitHeight);
   SetIcon(Application().Icon());
-  // The engine reads the portable choice as a plain value; the box keeps it up to date.
+  // The run's portable choice, handed to the installation, follows the box.
   PortBx->OnChange = [this](TControl*) { PortableChosen = PortBx->Checked(); };
   PortableChosen = PortBx->Checked();
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "system/file_dates.h"
 #include "system/path_helpers.h"
 #include "texts/message_box.h"

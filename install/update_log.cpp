@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "install/data_folders.h"
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "install/stamp_files.h"
 #include "system/path_helpers.h"
 #include "base/diagnostic_log.h"

@@ -13,7 +13,6 @@
 
 #include "app/setup_state.h"
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "system/path_helpers.h"
 #include "system/running_program.h"
 #include "system/shell_open.h"
@@ -77,6 +76,9 @@ class TRunningWordProcessor {
 // The wizard's run state as at start-up.
 void ResetWizardState() {
   RunOutcome = {};
+  Silent = false;
+  DestDir.clear();
+  PortableChosen = false;
 }
 
 class WizardTest : public InstallationStateTest {
@@ -268,9 +270,9 @@ TEST_F(WizardTest, AnUpdateSkipsTheLicencePageBothWays) {
   EXPECT_TRUE(wizard.LicMemo->Text().empty());
 }
 
-// The engine reads the portable choice as a plain value: every change of the box, by the
-// program, by a click or by a destination holding a portable copy, reaches it.
-TEST_F(WizardTest, ThePortableBoxIsTheEnginesPortableChoice) {
+// The run's portable choice, which the installation is given, follows the box: every change of
+// the box, by the program, by a click or by a destination holding a portable copy, reaches it.
+TEST_F(WizardTest, ThePortableBoxIsTheRunsPortableChoice) {
   TMainForm& wizard = Wizard();
   EXPECT_FALSE(IsPortable());
   wizard.PortBx->SetChecked(true);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "system/local_time.h"
 #include "system/path_helpers.h"
 #include "tests/support/installation_state.h"
@@ -75,7 +74,6 @@ class FileExtractionTest : public InstallationStateTest {
   void SetUp() override {
     InstallationStateTest::SetUp();
     folder_ = FreshTestFolder();
-    DestDir = ExcludeBackslash(folder_);
     // A log that reads no earlier Install.log.
     OpenInstallLog({});
   }

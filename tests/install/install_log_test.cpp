@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "install/installation.h"
+#include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "tests/support/installation_state.h"
 #include "tests/support/test_folder.h"
@@ -153,7 +153,7 @@ class InstallLogFileTest : public InstallationStateTest {
   void SetUp() override {
     InstallationStateTest::SetUp();
     folder_ = FreshTestFolder();
-    DestDir = ExcludeBackslash(folder_);
+    destination_ = ExcludeBackslash(folder_);
     logPath_ = folder_ + L"Install.log";
   }
 
@@ -164,13 +164,14 @@ class InstallLogFileTest : public InstallationStateTest {
   }
 
   std::wstring folder_;
+  std::wstring destination_;  // the test's folder as the wizard keeps it, without a final backslash
   std::wstring logPath_;
 };
 
 TEST_F(InstallLogFileTest, OpenLoadsEarlierLinesFirstAndKeepsThem) {
   WriteFileForTest(logPath_, "Made Dir: C:\\Corvelle\\\r\nFile Copy: C:\\Corvelle\\cwp.exe\r\n");
 
-  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
+  OpenInstallLog(CombinePath(destination_, kInstallLogName));
   EXPECT_EQ(InstallLogPath, logPath_);
   EXPECT_EQ(InstallLog->Lines(), (TLines{"Made Dir: C:\\Corvelle\\", "File Copy: C:\\Corvelle\\cwp.exe"}));
 
@@ -183,7 +184,7 @@ TEST_F(InstallLogFileTest, OpenLoadsEarlierLinesFirstAndKeepsThem) {
 }
 
 TEST_F(InstallLogFileTest, OpenWithoutAFileStartsEmptyAndWritesNothing) {
-  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
+  OpenInstallLog(CombinePath(destination_, kInstallLogName));
   EXPECT_EQ(InstallLogPath, logPath_);
   ASSERT_NE(InstallLog, nullptr);
   EXPECT_TRUE(InstallLog->Empty());
@@ -191,9 +192,9 @@ TEST_F(InstallLogFileTest, OpenWithoutAFileStartsEmptyAndWritesNothing) {
 }
 
 TEST_F(InstallLogFileTest, OpenAgainStartsAFreshList) {
-  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
+  OpenInstallLog(CombinePath(destination_, kInstallLogName));
   LogLine("File Copy: C:\\only in the first list");
-  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
+  OpenInstallLog(CombinePath(destination_, kInstallLogName));
   EXPECT_TRUE(InstallLog->Empty());
 }
 
@@ -201,7 +202,6 @@ TEST_F(InstallLogFileTest, PortableOpenReadsNothingAndLeavesThePath) {
   const std::string earlier = "File Copy: C:\\Corvelle\\cwp.exe\r\n";
   WriteFileForTest(logPath_, earlier);
   InstallLogPath = L"C:\\elsewhere\\Install.log";
-  PortableChosen = true;
 
   OpenInstallLog({});
   ASSERT_NE(InstallLog, nullptr);
@@ -217,7 +217,7 @@ TEST_F(InstallLogFileTest, UnreadableLogGivesAnEmptyList) {
   {
     SCOPED_TRACE("a folder named Install.log");
     CreateDirectoryW(logPath_.c_str(), nullptr);
-    OpenInstallLog(CombinePath(DestDir, kInstallLogName));
+    OpenInstallLog(CombinePath(destination_, kInstallLogName));
     ASSERT_NE(InstallLog, nullptr);
     EXPECT_TRUE(InstallLog->Empty());
     EXPECT_EQ(InstallLogPath, logPath_);
@@ -228,7 +228,7 @@ TEST_F(InstallLogFileTest, UnreadableLogGivesAnEmptyList) {
     WriteFileForTest(logPath_, "File Copy: C:\\Corvelle\\cwp.exe\r\n");
     const HANDLE held = CreateFileW(logPath_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    OpenInstallLog(CombinePath(DestDir, kInstallLogName));
+    OpenInstallLog(CombinePath(destination_, kInstallLogName));
     CloseHandle(held);
     ASSERT_NE(InstallLog, nullptr);
     EXPECT_TRUE(InstallLog->Empty());
@@ -237,14 +237,14 @@ TEST_F(InstallLogFileTest, UnreadableLogGivesAnEmptyList) {
 }
 
 TEST_F(InstallLogFileTest, SaveWritesCrLfLinesAndAccentsAsUtf8) {
-  DestDir = folder_ + L"Caf\u00E9";
-  CreateDirectoryW(DestDir.c_str(), nullptr);
-  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
-  LogLine("Made Dir: " + WideToUtf8(DestDir + L"\\"));
-  LogLine("File Copy: " + WideToUtf8(DestDir + L"\\cwp.exe"));
+  destination_ = folder_ + L"Caf\u00E9";
+  CreateDirectoryW(destination_.c_str(), nullptr);
+  OpenInstallLog(CombinePath(destination_, kInstallLogName));
+  LogLine("Made Dir: " + WideToUtf8(destination_ + L"\\"));
+  LogLine("File Copy: " + WideToUtf8(destination_ + L"\\cwp.exe"));
   SaveInstallLog();
 
-  logPath_ = DestDir + L"\\Install.log";
+  logPath_ = destination_ + L"\\Install.log";
   const std::string folderBytes = WideToUtf8(folder_) + "Caf\xC3\xA9";
   EXPECT_EQ(ReadLog(), "Made Dir: " + folderBytes + "\\\r\nFile Copy: " + folderBytes + "\\cwp.exe\r\n");
 }
@@ -262,8 +262,8 @@ TEST_F(InstallLogFileTest, SaveReplacesTheOldFile) {
 }
 
 TEST_F(InstallLogFileTest, SaveIntoAMissingFolderThrows) {
-  DestDir = folder_ + L"not created";
-  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
+  destination_ = folder_ + L"not created";
+  OpenInstallLog(CombinePath(destination_, kInstallLogName));
   LogLine("File Copy: C:\\Corvelle\\cwp.exe");
   try {
     SaveInstallLog();

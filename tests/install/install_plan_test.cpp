@@ -12,7 +12,6 @@
 
 #include "install/file_extraction.h"
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "system/path_helpers.h"
 #include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"
@@ -70,11 +69,7 @@ class InstallPlanTest : public InstallationStateTest {
   }
 
   // The log of this installation, without reading any earlier Install.log.
-  void OpenLog(bool portable) {
-    DestDir = ExcludeBackslash(folder_);
-    OpenInstallLog({});
-    PortableChosen = portable;
-  }
+  void OpenLog() { OpenInstallLog({}); }
 
   std::wstring folder_;
   std::wstring dataRoot_;
@@ -304,7 +299,7 @@ void ExpectPlan(const TInstallPlan& plan, const std::vector<TPlanned>& expected)
 }
 
 TEST_F(InstallPlanTest, NormalInstallationWritesEverything) {
-  OpenLog(false);
+  OpenLog();
   const std::wstring pub = dataRoot_ + L"Public\\";
   const std::vector<TPlanned> expected = {
       {folder_ + L"cwp.exe", true},
@@ -345,7 +340,7 @@ TEST_F(InstallPlanTest, NormalInstallationWritesEverything) {
 }
 
 TEST_F(InstallPlanTest, PortableInstallationKeepsWhatTheUserHas) {
-  OpenLog(true);
+  OpenLog();
   const std::vector<TPlanned> expected = {
       {folder_ + L"cwp.exe", true},
       {folder_ + L"Licence.txt", true},

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "install/installation.h"
+#include "install/data_folders.h"
 #include "install/install_log.h"
 #include "system/local_time.h"
 #include "system/path_helpers.h"
@@ -65,6 +65,7 @@ class StampFilesInstallTest : public InstallationStateTest {
   void SetUp() override {
     InstallationStateTest::SetUp();
     folder_ = FreshTestFolder();
+    destination_ = ExcludeBackslash(folder_);
     dataRoot_ = GetSpecialFolder(kCsidlCommonAppData) + L"\\Corvelle\\";
     RemoveTree(dataRoot_);
   }
@@ -74,17 +75,12 @@ class StampFilesInstallTest : public InstallationStateTest {
   }
 
   // The log of a normal installation, started without reading any Install.log.
-  void StartNormalInstallation() {
-    DestDir = ExcludeBackslash(folder_);
-    OpenInstallLog({});
-  }
+  void StartNormalInstallation() { OpenInstallLog({}); }
 
-  void StartPortableInstallation() {
-    DestDir = ExcludeBackslash(folder_);
-    OpenInstallLog({});
-  }
+  void StartPortableInstallation() { OpenInstallLog({}); }
 
   std::wstring folder_;
+  std::wstring destination_;  // the test's folder as the wizard keeps it, without a final backslash
   std::wstring dataRoot_;
 };
 
@@ -96,7 +92,7 @@ TEST_F(StampFilesInstallTest, InstallStampGoesToTheHiddenDataFolder) {
   WriteFileForTest(dataRoot_ + L"Hidden\\install_stamp", std::string(20, 'x'));
 
   const TDateTime before = LocalNow();
-  const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, DestDir));
+  const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_));
   const TDateTime after = LocalNow();
   EXPECT_LE(before, stamp);
   EXPECT_LE(stamp, after);
@@ -107,16 +103,16 @@ TEST_F(StampFilesInstallTest, InstallStampGoesToTheHiddenDataFolder) {
 
 TEST_F(StampFilesInstallTest, InstallStampLogsTheDataFoldersItMakes) {
   StartNormalInstallation();
-  WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, DestDir));
+  WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_));
   EXPECT_EQ(InstallLog->Lines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(dataRoot_),
                                                            "Made Dir: " + WideToUtf8(dataRoot_ + L"Hidden\\")}));
 }
 
 TEST_F(StampFilesInstallTest, CommonDataGoesToTheDataRootWithAFreshTime) {
   StartNormalInstallation();
-  const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, DestDir));
+  const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_));
   const TDateTime before = LocalNow();
-  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, DestDir));
+  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, destination_));
   const TDateTime after = LocalNow();
 
   const std::string bytes = ReadOrFail(dataRoot_ + L"cwp_common.dat");
@@ -132,8 +128,8 @@ TEST_F(StampFilesInstallTest, CommonDataGoesToTheDataRootWithAFreshTime) {
 
 TEST_F(StampFilesInstallTest, PortableInstallationKeepsEverythingInTheDestination) {
   StartPortableInstallation();
-  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kPortable, DestDir));
-  WritePortableMarker(DestDir);
+  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kPortable, destination_));
+  WritePortableMarker(destination_);
 
   const std::string common = ReadOrFail(folder_ + L"cwp_common.dat");
   ASSERT_EQ(common.size(), 25u);
@@ -147,13 +143,13 @@ TEST_F(StampFilesInstallTest, PortableMarkerNeverReplacesWhatIsThere) {
   StartPortableInstallation();
   const std::string earlier = "[Corvelle]\r\nLangue=fr\r\n";
   WriteFileForTest(folder_ + L"Corvelle.ini", earlier);
-  WritePortableMarker(DestDir);
+  WritePortableMarker(destination_);
   EXPECT_EQ(ReadOrFail(folder_ + L"Corvelle.ini"), earlier);
 
   // A folder of that name stays a folder; no marker can be written and nothing is reported.
   DeleteFileW((folder_ + L"Corvelle.ini").c_str());
   CreateDirectoryW((folder_ + L"Corvelle.ini").c_str(), nullptr);
-  WritePortableMarker(DestDir);
+  WritePortableMarker(destination_);
   const DWORD attributes = GetFileAttributesW((folder_ + L"Corvelle.ini").c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);

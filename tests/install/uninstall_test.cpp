@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "install/data_folders.h"
 #include "install/file_extraction.h"
 #include "install/install_log.h"
 #include "install/install_plan.h"
-#include "install/installation.h"
 #include "install/stamp_files.h"
 #include "install/update_log.h"
 #include "system/destination_folders.h"
@@ -150,19 +150,17 @@ class UninstallTest : public InstallationStateTest {
   // A silent normal installation into `destination_` (whose two levels are missing) with the
   // engine's own steps, in the order the wizard takes them: for all users, desktop shortcut.
   void Install() {
-    Silent = true;
-    DestDir = destination_;
-    OpenInstallLog(CombinePath(DestDir, kInstallLogName));
-    const std::wstring dataFolder = GetDataFolder(kPublicData, TInstallKind::kNormal, DestDir);
+    OpenInstallLog(CombinePath(destination_, kInstallLogName));
+    const std::wstring dataFolder = GetDataFolder(kPublicData, TInstallKind::kNormal, destination_);
     TInstallPlan plan =
-        BuildPlan(catalogue_->Files, {TInstallKind::kNormal, DestDir, dataFolder, DataFolderPath(kPublicData)});
-    const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, DestDir));
+        BuildPlan(catalogue_->Files, {TInstallKind::kNormal, destination_, dataFolder, DataFolderPath(kPublicData)});
+    const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_));
     ASSERT_TRUE(RunPlan(plan, TOnWriteFailure::kStop));
-    WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, DestDir));
-    CreateShortcuts(DestDir, {true, true}, LogMade);
+    WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, destination_));
+    CreateShortcuts(destination_, {true, true}, LogMade);
     SaveInstallLog();
     WriteUpdateLog(plan.UpdateList, stamp);
-    SaveSettings(DestDir, {}, TInstallKind::kNormal);
+    SaveSettings(destination_, {}, TInstallKind::kNormal);
     ASSERT_TRUE(Exists(startMenuLink_) && Exists(desktopLink_)) << "no shortcuts: the test installs nothing real";
     ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey) && KeyExists(HKEY_CURRENT_USER, kSettingsKey));
   }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "install/installation.h"
 #include "install/install_log.h"
 #include "system/path_helpers.h"
 #include "tests/support/installation_state.h"
@@ -51,7 +50,6 @@ class UpdateLogTest : public InstallationStateTest {
   void SetUp() override {
     InstallationStateTest::SetUp();
     // A normal installation whose log is open, without reading any Install.log.
-    DestDir = ExcludeBackslash(FreshTestFolder());
     OpenInstallLog({});
 
     const std::wstring commonAppData = GetSpecialFolder(kCsidlCommonAppData);

@@ -2,15 +2,11 @@
 #include "tests/support/installation_state.h"
 
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "texts/message_box.h"
 
 namespace {
 
 void ResetInstallationState() {
-  Silent = false;
-  DestDir.clear();
-  PortableChosen = false;
   delete InstallLog;
   InstallLog = nullptr;
   InstallLogPath.clear();

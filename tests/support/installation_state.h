@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-// No destination, not portable, not silent, exit code 0, no installation log, logging not
-// suppressed, no message answerer: before the test and after it, whatever the test changed.
+// No installation log, logging not suppressed, no message answerer: before the test and after
+// it, whatever the test changed.
 class InstallationStateTest : public testing::Test {
  protected:
   void SetUp() override;

@@ -1,6 +1,6 @@
-// The installation's run-wide values and the folders they decide: the destination's files and
-// the data folders, made and logged, against the real Win32 under Wine.
-#include "install/installation.h"
+// The data folders an installation's kind and destination decide, made and logged, against the
+// real Win32 under Wine.
+#include "install/data_folders.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-class InstallationTest : public InstallationStateTest {
+class DataFoldersTest : public InstallationStateTest {
  protected:
   void SetUp() override {
     InstallationStateTest::SetUp();
@@ -30,15 +30,7 @@ class InstallationTest : public InstallationStateTest {
   std::wstring folder_;  // ends in a backslash
 };
 
-TEST_F(InstallationTest, DestPathNamesAFileOfTheDestination) {
-  EXPECT_EQ(DestPath("cwp.exe"), L"cwp.exe");  // no destination yet
-  DestDir = L"D:\\Traitement de texte";
-  EXPECT_EQ(DestPath("cwp.exe"), L"D:\\Traitement de texte\\cwp.exe");
-  DestDir = L"D:\\";
-  EXPECT_EQ(DestPath("Install.log"), L"D:\\Install.log");
-}
-
-TEST_F(InstallationTest, MadeFoldersAndFilesBecomeLogLines) {
+TEST_F(DataFoldersTest, MadeFoldersAndFilesBecomeLogLines) {
   OpenLogReadingNothing();
   LogMade(TMadeKind::kFolder, L"C:\\Mod\u00E8les\\");
   LogMade(TMadeKind::kFile, L"C:\\Mod\u00E8les\\Lettre.rtf");
@@ -47,7 +39,7 @@ TEST_F(InstallationTest, MadeFoldersAndFilesBecomeLogLines) {
                                                            "File Copy: C:\\Mod\xC3\xA8les\\Lettre.rtf"}));
 }
 
-TEST_F(InstallationTest, PortableDataFoldersAreAllTheDestination) {
+TEST_F(DataFoldersTest, PortableDataFoldersAreAllTheDestination) {
   const std::wstring destination = folder_ + L"Copie portable";  // missing, no final backslash
   OpenInstallLog({});
   const std::wstring expected = destination + L"\\";
@@ -58,7 +50,7 @@ TEST_F(InstallationTest, PortableDataFoldersAreAllTheDestination) {
   EXPECT_EQ(InstallLog->Lines(), std::vector<std::string>{"Made Dir: " + WideToUtf8(expected)});
 }
 
-TEST_F(InstallationTest, NormalDataFoldersLieInTheCommonApplicationData) {
+TEST_F(DataFoldersTest, NormalDataFoldersLieInTheCommonApplicationData) {
   const std::wstring root = GetSpecialFolder(kCsidlCommonAppData) + L"\\Corvelle\\";
   RemoveTree(root);
   ASSERT_FALSE(DirExists(root));
