@@ -83,7 +83,7 @@ void SaveAfterInstallation() {
   try {
     SaveSettings(DestDir, MainForm->Choices(), InstallKind());
     DiagnosticLine("Settings and uninstall entry saved");
-    SaveInstallLog();
+    SaveInstallLog(MainForm->InstallLog);
   } catch (const ETextFileError&) {
     // Install.log's own failure, already named in the diagnostic log.
   } catch (const std::exception& error) {

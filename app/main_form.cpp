@@ -51,11 +51,13 @@ std::string_view OwnDescription() {
 
 std::wstring Text(const TLanguageTexts& texts) { return Utf8ToWide(texts[CurrentLanguage]); }
 
-// Reports what the installation makes for the shortcuts as any made folder or file, and names
-// each shortcut in the diagnostic log.
-void LogMadeShortcut(TMadeKind kind, const std::wstring& path) {
-  LogMade(kind, path);
-  if (kind == TMadeKind::kFile) DiagnosticLine("Shortcut made: " + WideToUtf8(path));
+// Reports what the installation makes for the shortcuts into `log` as any made folder or file,
+// and names each shortcut in the diagnostic log.
+TMadeCallback LogMadeShortcut(TInstallLog& log) {
+  return [&log](TMadeKind kind, const std::wstring& path) {
+    LogMade(log, kind, path);
+    if (kind == TMadeKind::kFile) DiagnosticLine("Shortcut made: " + WideToUtf8(path));
+  };
 }
 
 // Starts the installed word processor, never with the setup's administrator rights when the
@@ -304,11 +306,11 @@ bool TMainForm::EnterPage(TPage page) {
       return false;
 
     case kFinishedPage:
-      WriteCommonData(GetDataFolder(kDataRoot, InstallKind(), DestDir));
+      WriteCommonData(GetDataFolder(kDataRoot, InstallKind(), DestDir, InstallLog));
       if (IsPortable()) {
         WritePortableMarker(DestDir);
       } else {
-        CreateShortcuts(DestDir, {Inst2AllBx->Checked(), DskBx->Checked()}, LogMadeShortcut);
+        CreateShortcuts(DestDir, {Inst2AllBx->Checked(), DskBx->Checked()}, LogMadeShortcut(InstallLog));
       }
       return true;
 
@@ -320,7 +322,7 @@ bool TMainForm::EnterPage(TPage page) {
         // who presses Finish again and succeeds with 0 (the finished page is reached only by
         // an installation that went through).
         RunOutcome.Set(kExitFileNotWritten, "Update.log could not be written");
-        WriteUpdateLog(Plan.UpdateList, InstallStamp);
+        WriteUpdateLog(Plan.UpdateList, InstallStamp, InstallLog);
       }
       // Only an installation that went through reaches the finished page and this step.
       RunOutcome.Set(kExitFinished, "the installation finished");
@@ -367,18 +369,18 @@ void TMainForm::Install() {
                  " into " + WideToUtf8(DestDir));
 
   // 1. The log of this installation, with the lines of the earlier ones.
-  OpenInstallLog(IsPortable() ? std::wstring() : DestPath(kInstallLogName));
+  InstallLog = OpenInstallLog(IsPortable() ? std::wstring() : DestPath(kInstallLogName));
   InstallStarted = true;
 
   // 2. The data folders are made (and logged) before the plan is, then the plan itself; a
   //    normal installation leaves its stamp.
-  const std::wstring dataFolder = GetDataFolder(kPublicData, InstallKind(), DestDir);
+  const std::wstring dataFolder = GetDataFolder(kPublicData, InstallKind(), DestDir, InstallLog);
   Plan = BuildPlan(AttachedFiles->Files, {InstallKind(), DestDir, dataFolder, DataFolderPath(kPublicData)});
-  if (!IsPortable()) InstallStamp = WriteInstallStamp(GetDataFolder(kHiddenData, InstallKind(), DestDir));
+  if (!IsPortable()) InstallStamp = WriteInstallStamp(GetDataFolder(kHiddenData, InstallKind(), DestDir, InstallLog));
 
   // 3. The files, in the plan's order, each named on the installing page as it is written.
   const TOnWriteFailure onFailure = Silent ? TOnWriteFailure::kStop : TOnWriteFailure::kAskUser;
-  if (!RunPlan(Plan, onFailure, [this](std::size_t index, std::size_t count, const TFileToInstall& item) {
+  if (!RunPlan(Plan, InstallLog, onFailure, [this](std::size_t index, std::size_t count, const TFileToInstall& item) {
         ShowProgress(index, count, item);
       })) {
     RunOutcome.Set(kExitFileNotWritten, Silent ? "a file could not be written, the silent installation stopped"

@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/setup_state.h"
+#include "install/install_log.h"
 #include "install/install_plan.h"
 #include "pictures/png_image.h"
 #include "system/settings.h"
@@ -109,6 +110,7 @@ class TMainForm : public TForm {
   bool UpdateMode = false;      // a previous installation's settings exist: the licence page is skipped
   TDateTime InstallStamp = 0;   // moment of this installation, set when the plan is built
   TInstallPlan Plan;            // what this installation writes, made on the installing page
+  TInstallLog InstallLog;       // the lines of Install.log, gathered from the installing page on
   std::unique_ptr<TPNGImage> Logo;  // the picture of LogoImg; none when it could not be read
 
  private:

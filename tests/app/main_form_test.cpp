@@ -17,7 +17,6 @@
 #include "system/running_program.h"
 #include "system/shell_open.h"
 #include "system/user_launch.h"
-#include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "texts/message_box.h"
@@ -81,10 +80,9 @@ void ResetWizardState() {
   PortableChosen = false;
 }
 
-class WizardTest : public InstallationStateTest {
+class WizardTest : public testing::Test {
  protected:
   void SetUp() override {
-    InstallationStateTest::SetUp();
     ResetWizardState();
     ClearControlKinds();
     RegisterStandardControlKinds();
@@ -123,11 +121,11 @@ class WizardTest : public InstallationStateTest {
     delete MainForm;
     MainForm = nullptr;
     AttachedFiles = nullptr;
+    SetMessageAnswerer(nullptr);
     SetShellOpener(nullptr);
     SetDesktopOpener(nullptr);
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
     ResetWizardState();
-    InstallationStateTest::TearDown();
   }
 
   // The wizard as the program makes it, with the destination box set to this test's folder.
@@ -498,8 +496,9 @@ TEST_F(WizardTest, ASilentRunIsOnePressOfNext) {
   EXPECT_EQ(bytes, "MZ programme");
   EXPECT_TRUE(ReadWholeFileForTest(L"C:\\ProgramData\\Corvelle\\Update.log", bytes));
   EXPECT_TRUE(ReadWholeFileForTest(L"C:\\ProgramData\\Corvelle\\cwp_common.dat", bytes));
-  ASSERT_NE(InstallLog, nullptr);
-  EXPECT_EQ((*InstallLog)[InstallLog->Count() - 1].rfind("File Copy: ", 0), 0u);
+  const TStringList& logLines = MainForm->InstallLog.Lines;
+  ASSERT_FALSE(logLines.Empty());
+  EXPECT_EQ(logLines[logLines.Count() - 1].rfind("File Copy: ", 0), 0u);
   // Nothing was put on screen: no window, no progress controls, no taskbar entry.
   EXPECT_EQ(wizard.Handle(), nullptr);
   EXPECT_EQ(wizard.ProgressBar, nullptr);

@@ -23,7 +23,6 @@
 #include "system/settings.h"
 #include "system/shortcuts.h"
 #include "tests/support/file_name_cases.h"
-#include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "texts/ui_texts.h"
@@ -115,10 +114,9 @@ std::optional<TRemovalOutcome> OutcomeOf(const TUninstallResult& result, const s
   return std::nullopt;
 }
 
-class UninstallTest : public InstallationStateTest {
+class UninstallTest : public testing::Test {
  protected:
   void SetUp() override {
-    InstallationStateTest::SetUp();
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     folder_ = FreshTestFolder();
     destination_ = folder_ + L"Outils\\Corvelle";
@@ -134,7 +132,6 @@ class UninstallTest : public InstallationStateTest {
   void TearDown() override {
     ClearMachine();
     OleUninitialize();
-    InstallationStateTest::TearDown();
   }
 
   // Nothing of an installation left on the machine.
@@ -150,16 +147,16 @@ class UninstallTest : public InstallationStateTest {
   // A silent normal installation into `destination_` (whose two levels are missing) with the
   // engine's own steps, in the order the wizard takes them: for all users, desktop shortcut.
   void Install() {
-    OpenInstallLog(CombinePath(destination_, kInstallLogName));
-    const std::wstring dataFolder = GetDataFolder(kPublicData, TInstallKind::kNormal, destination_);
+    TInstallLog log = OpenInstallLog(CombinePath(destination_, kInstallLogName));
+    const std::wstring dataFolder = GetDataFolder(kPublicData, TInstallKind::kNormal, destination_, log);
     TInstallPlan plan =
         BuildPlan(catalogue_->Files, {TInstallKind::kNormal, destination_, dataFolder, DataFolderPath(kPublicData)});
-    const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_));
-    ASSERT_TRUE(RunPlan(plan, TOnWriteFailure::kStop));
-    WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, destination_));
-    CreateShortcuts(destination_, {true, true}, LogMade);
-    SaveInstallLog();
-    WriteUpdateLog(plan.UpdateList, stamp);
+    const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_, log));
+    ASSERT_TRUE(RunPlan(plan, log, TOnWriteFailure::kStop));
+    WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, destination_, log));
+    CreateShortcuts(destination_, {true, true}, LogMadeInto(log));
+    SaveInstallLog(log);
+    WriteUpdateLog(plan.UpdateList, stamp, log);
     SaveSettings(destination_, {}, TInstallKind::kNormal);
     ASSERT_TRUE(Exists(startMenuLink_) && Exists(desktopLink_)) << "no shortcuts: the test installs nothing real";
     ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey) && KeyExists(HKEY_CURRENT_USER, kSettingsKey));
