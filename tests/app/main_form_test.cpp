@@ -496,7 +496,7 @@ TEST_F(WizardTest, ASilentRunIsOnePressOfNext) {
   EXPECT_EQ(bytes, "MZ programme");
   EXPECT_TRUE(ReadWholeFileForTest(L"C:\\ProgramData\\Corvelle\\Update.log", bytes));
   EXPECT_TRUE(ReadWholeFileForTest(L"C:\\ProgramData\\Corvelle\\cwp_common.dat", bytes));
-  const TStringList& logLines = MainForm->InstallLog.Lines;
+  const TStringList& logLines = MainForm->Installation.Log.Lines;
   ASSERT_FALSE(logLines.Empty());
   EXPECT_EQ(logLines[logLines.Count() - 1].rfind("File Copy: ", 0), 0u);
   // Nothing was put on screen: no window, no progress controls, no taskbar entry.

@@ -12,11 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "install/data_folders.h"
-#include "install/file_extraction.h"
-#include "install/install_log.h"
-#include "install/install_plan.h"
-#include "install/stamp_files.h"
+#include "install/installation_steps.h"
 #include "install/update_log.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
@@ -144,20 +140,17 @@ class UninstallTest : public testing::Test {
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, kUninstallKey);
   }
 
-  // A silent normal installation into `destination_` (whose two levels are missing) with the
-  // engine's own steps, in the order the wizard takes them: for all users, desktop shortcut.
+  // A silent normal installation into `destination_` (whose two levels are missing), taken by
+  // the installation's own steps as the program takes them: for all users, desktop shortcut.
   void Install() {
-    TInstallLog log = OpenInstallLog(CombinePath(destination_, kInstallLogName));
-    const std::wstring dataFolder = GetDataFolder(kPublicData, TInstallKind::kNormal, destination_, log);
-    TInstallPlan plan =
-        BuildPlan(catalogue_->Files, {TInstallKind::kNormal, destination_, dataFolder, DataFolderPath(kPublicData)});
-    const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_, log));
-    ASSERT_TRUE(RunPlan(plan, log, TOnWriteFailure::kStop));
-    WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, destination_, log));
-    CreateShortcuts(destination_, {true, true}, LogMadeInto(log));
-    SaveInstallLog(log);
-    WriteUpdateLog(plan.UpdateList, stamp, log);
-    SaveSettings(destination_, {}, TInstallKind::kNormal);
+    TRunOutcome outcome;
+    TInstallation installation =
+        BeginInstallation(catalogue_->Files, {TInstallKind::kNormal, destination_, TOnWriteFailure::kStop});
+    ASSERT_TRUE(WriteInstallationFiles(installation, outcome));
+    FinishInstallation(installation, {true, true});
+    CloseInstallation(installation, outcome);
+    SaveInstallationRecord(installation, {});
+    ASSERT_EQ(outcome.Code(), kExitFinished) << outcome.Reason();
     ASSERT_TRUE(Exists(startMenuLink_) && Exists(desktopLink_)) << "no shortcuts: the test installs nothing real";
     ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey) && KeyExists(HKEY_CURRENT_USER, kSettingsKey));
   }
