@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include "install/installation.h"
 #include "system/path_helpers.h"
 
 std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine) {

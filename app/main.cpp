@@ -10,12 +10,10 @@
 #include "app/command_line.h"
 #include "app/main_form.h"
 #include "app/setup_state.h"
-#include "install/install_log.h"
-#include "install/installation.h"
+#include "install/installation_steps.h"
 #include "payload/attached_files.h"
 #include "system/dll_search.h"
 #include "system/elevation.h"
-#include "system/settings.h"
 #include "texts/message_box.h"
 #include "texts/product_version.h"
 #include "texts/ui_texts.h"
@@ -77,21 +75,6 @@ void RunSilently() {
   }
 }
 
-// What an installation leaves at the end of the run: the choices and the installation log.
-// Nothing here is reported to the user; a failure to store the settings also leaves the log
-// unwritten. The diagnostic log names what was saved, and Install.log's failure itself.
-void SaveAfterInstallation() {
-  try {
-    SaveSettings(DestDir, MainForm->Choices(), InstallKind());
-    DiagnosticLine("Settings and uninstall entry saved");
-    SaveInstallLog();
-  } catch (const ETextFileError&) {
-    // Install.log's own failure, already named in the diagnostic log.
-  } catch (const std::exception& error) {
-    DiagnosticLine(std::string("Settings or Install.log not saved: ") + error.what());
-  }
-}
-
 // The standard error report: an error that escaped an event handler, shown to the user in a
 // message box; the wizard then stays where it was.
 void ShowErrorReport(const std::exception* error) {
@@ -149,8 +132,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     MainForm->ShowModal();
   }
 
-  // 5. The end of the run: what the installation leaves, then the logo and the window go.
-  if (MainForm->InstallStarted && !IsPortable()) SaveAfterInstallation();
+  // 5. The end of the run: an installation that began, whether or not its files all went in,
+  //    saves its record (the choices, the uninstall entry, Install.log); then the logo and the
+  //    window go.
+  if (MainForm->InstallStarted) SaveInstallationRecord(MainForm->Installation, MainForm->Choices());
   MainForm->ReleaseLogo();
   delete MainForm;
   MainForm = nullptr;

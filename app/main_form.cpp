@@ -7,17 +7,12 @@
 #include <map>
 
 #include "app/command_line.h"
-#include "install/file_extraction.h"
-#include "install/install_log.h"
-#include "install/installation.h"
-#include "install/stamp_files.h"
-#include "install/update_log.h"
+#include "install/installation_steps.h"
 #include "payload/attached_files.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "system/running_program.h"
 #include "system/shell_open.h"
-#include "system/shortcuts.h"
 #include "system/user_launch.h"
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
@@ -50,13 +45,6 @@ std::string_view OwnDescription() {
 }
 
 std::wstring Text(const TLanguageTexts& texts) { return Utf8ToWide(texts[CurrentLanguage]); }
-
-// Reports what the installation makes for the shortcuts as any made folder or file, and names
-// each shortcut in the diagnostic log.
-void LogMadeShortcut(TMadeKind kind, const std::wstring& path) {
-  LogMade(kind, path);
-  if (kind == TMadeKind::kFile) DiagnosticLine("Shortcut made: " + WideToUtf8(path));
-}
 
 // Starts the installed word processor, never with the setup's administrator rights when the
 // desktop's shell can start it instead, and names the way in the diagnostic log.
@@ -92,7 +80,7 @@ TMainForm::TMainForm(TElevation elevation, const TSetupSwitches& switches, std::
   // its fonts, which takes longer than writing many of the files.
   if (!Silent) ScaleBy(Application().DigitHeight(), kDesignDigitHeight);
   SetIcon(Application().Icon());
-  // The engine reads the portable choice as a plain value; the box keeps it up to date.
+  // The run's portable choice, handed to the installation, follows the box.
   PortBx->OnChange = [this](TControl*) { PortableChosen = PortBx->Checked(); };
   PortableChosen = PortBx->Checked();
 
@@ -304,26 +292,15 @@ bool TMainForm::EnterPage(TPage page) {
       return false;
 
     case kFinishedPage:
-      WriteCommonData(GetDataFolder(kDataRoot, InstallKind(), DestDir));
-      if (IsPortable()) {
-        WritePortableMarker(DestDir);
-      } else {
-        CreateShortcuts(DestDir, {Inst2AllBx->Checked(), DskBx->Checked()}, LogMadeShortcut);
-      }
+      // Only an installation whose files went through reaches the finished page.
+      FinishInstallation(Installation, {Inst2AllBx->Checked(), DskBx->Checked()});
       return true;
 
     case kClosingStep:
-      if (!IsPortable()) {
-        // Until the history is written the run counts as one whose files were not all written:
-        // when it fails, the error reaches the standard error report and the wizard stays on
-        // the finished page; a person who then closes the window ends with exit code 2, one
-        // who presses Finish again and succeeds with 0 (the finished page is reached only by
-        // an installation that went through).
-        RunOutcome.Set(kExitFileNotWritten, "Update.log could not be written");
-        WriteUpdateLog(Plan.UpdateList, InstallStamp);
-      }
-      // Only an installation that went through reaches the finished page and this step.
-      RunOutcome.Set(kExitFinished, "the installation finished");
+      // When Update.log cannot be written, the error reaches the standard error report and the
+      // wizard stays on the finished page: a person who then closes the window ends with exit
+      // code 2, one who presses Finish again and succeeds with 0.
+      CloseInstallation(Installation, RunOutcome);
       if (!Silent && FinBx->Checked()) LaunchWordProcessor(DestPath("cwp.exe"), Elevation);
       ClosingAllowed = true;
       Close(IDOK);
@@ -363,26 +340,18 @@ void TMainForm::ShowPage(TPage page) {
 }
 
 void TMainForm::Install() {
-  DiagnosticLine(std::string("Installation started: ") + (IsPortable() ? "portable copy" : "normal installation") +
-                 " into " + WideToUtf8(DestDir));
-
-  // 1. The log of this installation, with the lines of the earlier ones.
-  OpenInstallLog(IsPortable() ? std::wstring() : DestPath(kInstallLogName));
+  // 1. The installation begins with the run's values: its log, its data folders, its plan and
+  //    stamp. From here on the end of the run saves its record.
+  const TOnWriteFailure onFailure = Silent ? TOnWriteFailure::kStop : TOnWriteFailure::kAskUser;
+  Installation = BeginInstallation(AttachedFiles->Files, {InstallKind(), DestDir, onFailure});
   InstallStarted = true;
 
-  // 2. The data folders are made (and logged) before the plan is, then the plan itself; a
-  //    normal installation leaves its stamp.
-  const std::wstring dataFolder = GetDataFolder(kPublicData, InstallKind(), DestDir);
-  Plan = BuildPlan(AttachedFiles->Files, {InstallKind(), DestDir, dataFolder, DataFolderPath(kPublicData)});
-  if (!IsPortable()) InstallStamp = WriteInstallStamp(GetDataFolder(kHiddenData, InstallKind(), DestDir));
-
-  // 3. The files, in the plan's order, each named on the installing page as it is written.
-  const TOnWriteFailure onFailure = Silent ? TOnWriteFailure::kStop : TOnWriteFailure::kAskUser;
-  if (!RunPlan(Plan, onFailure, [this](std::size_t index, std::size_t count, const TFileToInstall& item) {
-        ShowProgress(index, count, item);
-      })) {
-    RunOutcome.Set(kExitFileNotWritten, Silent ? "a file could not be written, the silent installation stopped"
-                                               : "a file could not be written, the installation stopped");
+  // 2. The files, in the plan's order, each named on the installing page as it is written; a
+  //    file that stops the installation closes the wizard.
+  if (!WriteInstallationFiles(Installation, RunOutcome,
+                              [this](std::size_t index, std::size_t count, const TFileToInstall& item) {
+                                ShowProgress(index, count, item);
+                              })) {
     ClosingAllowed = true;
     Close(IDCANCEL);
     return;

@@ -9,7 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/setup_state.h"
-#include "install/install_plan.h"
+#include "install/installation_steps.h"
 #include "pictures/png_image.h"
 #include "system/settings.h"
 #include "system/user_launch.h"
@@ -102,13 +102,12 @@ class TMainForm : public TForm {
   TElevation Elevation;         // whether the setup runs with administrator rights
   TPage CurrentPage = kWelcomePage;  // page shown by the wizard
   bool LicenceShown = false;         // the licence text has been looked up once
-  bool InstallStarted = false;       // the installation has begun writing
+  bool InstallStarted = false;       // the installation has begun: the end of the run saves its record
   // The panel of each page; the closing step has none of its own and repeats the installing page's.
   std::array<TPanel*, kPageCountWithClosing> PagePanels{};
   bool ClosingAllowed = false;  // the window may close without the cancel question
   bool UpdateMode = false;      // a previous installation's settings exist: the licence page is skipped
-  TDateTime InstallStamp = 0;   // moment of this installation, set when the plan is built
-  TInstallPlan Plan;            // what this installation writes, made on the installing page
+  TInstallation Installation;   // begun on the installing page: its log, plan and stamp
   std::unique_ptr<TPNGImage> Logo;  // the picture of LogoImg; none when it could not be read
 
  private:

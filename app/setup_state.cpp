@@ -1,5 +1,17 @@
-// The wizard's run state: the payload catalogue, the page shown, how far the run has got and why it ends.
+// The wizard's run state: the payload catalogue, the run's values and why the run ends.
 #include "app/setup_state.h"
+
+#include "system/path_helpers.h"
 
 TAttachedFiles* AttachedFiles = nullptr;
 TRunOutcome RunOutcome;
+
+bool Silent = false;
+std::wstring DestDir;
+bool PortableChosen = false;
+
+bool IsPortable() { return PortableChosen; }
+
+TInstallKind InstallKind() { return IsPortable() ? TInstallKind::kPortable : TInstallKind::kNormal; }
+
+std::wstring DestPath(std::string_view name) { return CombinePath(DestDir, name); }

@@ -1,10 +1,13 @@
-// The setup's run state: the payload catalogue, the wizard's pages and how the run ends.
+// The setup's run state: the payload catalogue, the wizard's pages, the run's values that the
+// wizard hands down to the installation, and how the run ends.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "install/run_outcome.h"
+#include "system/destination_folders.h"
 
 class TAttachedFiles;
 
@@ -24,3 +27,20 @@ extern TAttachedFiles* AttachedFiles;  // the payload catalogue, alive until the
 
 // How the run ends: the process exit code and why. Only its Set changes the code.
 extern TRunOutcome RunOutcome;
+
+// The run's values, decided here and handed to the installation's steps as parameters.
+extern bool Silent;           // no window, no questions, results by exit code
+extern std::wstring DestDir;  // destination folder
+
+// The portable-copy choice. The wizard keeps it equal to its portable box, writing it whenever
+// the box changes.
+extern bool PortableChosen;
+
+// True exactly when the user chose a portable copy.
+bool IsPortable();
+
+// The kind of this installation, as the installation's steps and the system helpers take it.
+TInstallKind InstallKind();
+
+// CombinePath(DestDir, name): a file in the destination folder.
+std::wstring DestPath(std::string_view name);

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "system/file_dates.h"
 #include "system/path_helpers.h"
 #include "texts/message_box.h"
@@ -22,16 +21,17 @@ namespace {
 // Keeps the installation log quiet for its lifetime when `active`.
 class TLogSilence {
  public:
-  explicit TLogSilence(bool active) : active_(active) {
-    if (active_) SuppressLog();
+  TLogSilence(TInstallLog& log, bool active) : log_(log), active_(active) {
+    if (active_) SuppressLog(log_);
   }
   TLogSilence(const TLogSilence&) = delete;
   TLogSilence& operator=(const TLogSilence&) = delete;
   ~TLogSilence() {
-    if (active_) ResumeLog();
+    if (active_) ResumeLog(log_);
   }
 
  private:
+  TInstallLog& log_;
   bool active_;
 };
 
@@ -48,10 +48,10 @@ struct TWriteFailure {
 
 // One attempt at writing the record to `target`; nothing when it is written whole, else why
 // not. The file is closed on return either way.
-std::optional<TWriteFailure> WriteRecord(const TAttachedFile& source, const std::wstring& target,
+std::optional<TWriteFailure> WriteRecord(const TAttachedFile& source, const std::wstring& target, TInstallLog& log,
                                          TKnownFolders& known) {
   // Not checked: a folder that cannot be made shows up as a file that cannot be created.
-  ForceDirs(FolderPart(target), LogMade, known);
+  ForceDirs(FolderPart(target), LogMadeInto(log), known);
   const TFileHandle file(
       CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return TWriteFailure{"the file cannot be created", GetLastError()};
@@ -69,7 +69,7 @@ std::optional<TWriteFailure> WriteRecord(const TAttachedFile& source, const std:
   }
 
   SetFileDate(file.Get(), source.Time);
-  LogMade(TMadeKind::kFile, target);
+  LogMade(log, TMadeKind::kFile, target);
   if (DiagnosticLogOn()) DiagnosticLine("Written: " + WideToUtf8(target));
   return std::nullopt;
 }
@@ -89,10 +89,10 @@ std::string AnswerLine(TMessageResult answer) {
 }
 
 // InstallFile, with the folders already found or made by the plan's earlier files.
-bool InstallPlannedFile(const TAttachedFile& source, const std::wstring& target, TOnWriteFailure onFailure,
-                        TKnownFolders& known) {
+bool InstallPlannedFile(const TAttachedFile& source, const std::wstring& target, TInstallLog& log,
+                        TOnWriteFailure onFailure, TKnownFolders& known) {
   for (;;) {
-    const std::optional<TWriteFailure> failure = WriteRecord(source, target, known);
+    const std::optional<TWriteFailure> failure = WriteRecord(source, target, log, known);
     if (!failure) return true;
     known.Clear();
     DiagnosticLine("Not written: " + WideToUtf8(target) + ": " + failure->Text());
@@ -114,20 +114,20 @@ bool InstallPlannedFile(const TAttachedFile& source, const std::wstring& target,
 
 }  // namespace
 
-bool InstallFile(const TAttachedFile& source, const std::wstring& target, TOnWriteFailure onFailure) {
+bool InstallFile(const TAttachedFile& source, const std::wstring& target, TInstallLog& log, TOnWriteFailure onFailure) {
   TKnownFolders known;
-  return InstallPlannedFile(source, target, onFailure, known);
+  return InstallPlannedFile(source, target, log, onFailure, known);
 }
 
-bool RunPlan(const TInstallPlan& plan, TOnWriteFailure onFailure, const TPlanProgress& progress) {
+bool RunPlan(const TInstallPlan& plan, TInstallLog& log, TOnWriteFailure onFailure, const TPlanProgress& progress) {
   TKnownFolders known;
   for (std::size_t index = 0; index < plan.Items.size(); ++index) {
     const TFileToInstall& item = plan.Items[index];
     assert(item.Source != nullptr);
     if (progress) progress(index, plan.Items.size(), item);
     // Folders made for an unlogged file are not logged either.
-    const TLogSilence silence(!item.Logged);
-    if (!InstallPlannedFile(*item.Source, item.Target, onFailure, known)) return false;
+    const TLogSilence silence(log, !item.Logged);
+    if (!InstallPlannedFile(*item.Source, item.Target, log, onFailure, known)) return false;
   }
   return true;
 }

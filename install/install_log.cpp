@@ -12,16 +12,10 @@
 #include "base/errors.h"
 #include "base/utf_text.h"
 
-TStringList* InstallLog = nullptr;
-std::wstring InstallLogPath;
-
 namespace {
 
 // Ignore case, and sort hyphens and apostrophes as ordinary characters (string sort).
 constexpr DWORD kLogCompareFlags = NORM_IGNORECASE | SORT_STRINGSORT;
-
-// Lines are recorded only while this is 0.
-std::int32_t LogSuppression = 0;
 
 }  // namespace
 
@@ -48,53 +42,49 @@ int CompareLogLines(const std::string& a, const std::string& b) {
          CSTR_EQUAL;
 }
 
-void LogLine(std::string_view line) {
-  if (LogSuppression != 0) return;
-  assert(InstallLog != nullptr && "a line logged before the installation log was opened");
-  if (InstallLog == nullptr) return;
+void LogLine(TInstallLog& log, std::string_view line) {
+  if (log.Suppression != 0) return;
   std::string text(line);
-  if (InstallLog->IndexOf(text, CompareLogLines)) return;
-  InstallLog->Add(std::move(text));
+  if (log.Lines.IndexOf(text, CompareLogLines)) return;
+  log.Lines.Add(std::move(text));
 }
 
 // The diagnostic log names every folder made here, also those of files the installation log
 // leaves out; a file is named there by the code that wrote it, which knows what it is.
-void LogMade(TMadeKind kind, const std::wstring& path) {
-  LogLine(std::string(kind == TMadeKind::kFolder ? kMadeDirMark : kFileCopyMark) + WideToUtf8(path));
+void LogMade(TInstallLog& log, TMadeKind kind, const std::wstring& path) {
+  LogLine(log, std::string(kind == TMadeKind::kFolder ? kMadeDirMark : kFileCopyMark) + WideToUtf8(path));
   if (kind == TMadeKind::kFolder) DiagnosticLine("Folder made: " + WideToUtf8(path));
 }
 
-void SuppressLog() { ++LogSuppression; }
+TMadeCallback LogMadeInto(TInstallLog& log) {
+  return [&log](TMadeKind kind, const std::wstring& path) { LogMade(log, kind, path); };
+}
 
-void ResumeLog() { --LogSuppression; }
+void SuppressLog(TInstallLog& log) { ++log.Suppression; }
 
-std::int32_t LogSuppressionCount() { return LogSuppression; }
+void ResumeLog(TInstallLog& log) { --log.Suppression; }
 
-// The list lives until the process ends; opening it again replaces the earlier one.
-void OpenInstallLog(const std::wstring& path) {
-  delete InstallLog;
-  InstallLog = new TStringList;
-  if (path.empty()) return;
-
-  InstallLogPath = path;
-  if (!FileExists(InstallLogPath)) return;
+TInstallLog OpenInstallLog(const std::wstring& path) {
+  TInstallLog log;
+  log.Path = path;
+  if (path.empty() || !FileExists(path)) return log;
   try {
-    InstallLog->LoadFromFile(InstallLogPath);
+    log.Lines.LoadFromFile(path);
   } catch (const ETextFileError& error) {
     // Deliberately not reported: the log then holds only this installation's lines, and the
     // file is replaced by them at the end. Only the diagnostic log says so.
-    DiagnosticLine("Install.log of the earlier installation not read: " + FileErrorText(InstallLogPath, error));
+    DiagnosticLine("Install.log of the earlier installation not read: " + FileErrorText(path, error));
   }
+  return log;
 }
 
-void SaveInstallLog() {
-  assert(InstallLog != nullptr && "the installation log is saved only after it was opened");
-  if (InstallLog == nullptr) return;
+void SaveInstallLog(const TInstallLog& log) {
+  assert(!log.Path.empty() && "a portable copy's installation log is never written");
   try {
-    InstallLog->SaveToFile(InstallLogPath);
+    log.Lines.SaveToFile(log.Path);
   } catch (const ETextFileError& error) {
-    DiagnosticLine("Install.log not written: " + FileErrorText(InstallLogPath, error));
+    DiagnosticLine("Install.log not written: " + FileErrorText(log.Path, error));
     throw;
   }
-  DiagnosticLine("Install.log written: " + WideToUtf8(InstallLogPath));
+  DiagnosticLine("Install.log written: " + WideToUtf8(log.Path));
 }

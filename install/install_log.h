@@ -14,8 +14,13 @@
 inline constexpr std::string_view kMadeDirMark = "Made Dir: ";
 inline constexpr std::string_view kFileCopyMark = "File Copy: ";
 
-extern TStringList* InstallLog;      // installation log lines, from the installing page on
-extern std::wstring InstallLogPath;  // Install.log of a normal installation
+// The installation log of one installation, from the installing page on: plain data that the
+// functions below fill and write, held by whoever runs the installation.
+struct TInstallLog {
+  TStringList Lines;             // the lines in the order they were recorded, each once
+  std::wstring Path;             // Install.log of a normal installation; empty for a portable copy
+  std::int32_t Suppression = 0;  // lines are recorded only while this is 0
+};
 
 // Compares two log lines as the text they spell, ignoring case, in string-sort mode, as the
 // user's locale orders text. Both the installation log and the update log use it.
@@ -26,22 +31,24 @@ int CompareLogLines(const std::string& a, const std::string& b);
 // Multilingual Plane included); nothing otherwise, so two distinct odd lines never decode alike.
 std::optional<std::wstring> DecodeLogLine(std::string_view line);
 
-// Records the line unless logging is suppressed or an equal line is already there.
-void LogLine(std::string_view line);
+// Records the line in `log` unless its logging is suppressed or an equal line is already there.
+void LogLine(TInstallLog& log, std::string_view line);
 
-// Suppresses logging until the matching ResumeLog; calls nest.
-void SuppressLog();
-void ResumeLog();
-std::int32_t LogSuppressionCount();
+// Suppresses the logging of `log` until the matching ResumeLog; calls nest.
+void SuppressLog(TInstallLog& log);
+void ResumeLog(TInstallLog& log);
 
-// Records a folder or file the installation made as a "Made Dir: " or "File Copy: " line; the
-// system helpers report what they make through it. A folder is named in the diagnostic log too.
-void LogMade(TMadeKind kind, const std::wstring& path);
+// Records a folder or file the installation made as a "Made Dir: " or "File Copy: " line of
+// `log`. A folder is named in the diagnostic log too, whether or not the line is recorded.
+void LogMade(TInstallLog& log, TMadeKind kind, const std::wstring& path);
 
-// Starts the log of this installation: an empty list, then the lines of the Install.log at
-// `path` when it exists (read errors are ignored), which SaveInstallLog replaces. An empty path,
-// for a portable copy, reads and names no file: its lines are gathered and never written.
-void OpenInstallLog(const std::wstring& path);
+// LogMade into `log`, as the system helpers report what they make; `log` must outlive it.
+TMadeCallback LogMadeInto(TInstallLog& log);
 
-// Writes the log to Install.log, creating it anew. Throws ETextFileError when it cannot.
-void SaveInstallLog();
+// Starts the log of an installation: the lines of the Install.log at `path` when it exists
+// (read errors are ignored), which SaveInstallLog replaces. An empty path, for a portable copy,
+// reads and names no file: its lines are gathered and never written.
+TInstallLog OpenInstallLog(const std::wstring& path);
+
+// Writes the log to its Install.log, creating it anew. Throws ETextFileError when it cannot.
+void SaveInstallLog(const TInstallLog& log);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "install/installation.h"
+#include "system/destination_folders.h"
 #include "system/local_time.h"
 #include "system/path_helpers.h"
 

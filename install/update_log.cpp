@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "install/data_folders.h"
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "install/stamp_files.h"
 #include "system/path_helpers.h"
 #include "base/diagnostic_log.h"
@@ -93,7 +93,7 @@ std::optional<TDateTime> ParseStampLine(std::string_view line) {
 // The membership test is a plain walk through the list with the line comparison: the list holds
 // the few dozen public files of one installation, and the walk gives the same answer as the
 // comparison itself even where the locale's ordering is not strictly consistent.
-void WriteUpdateLog(TStringList& updateList, TDateTime installStamp) {
+void WriteUpdateLog(TStringList& updateList, TDateTime installStamp, TInstallLog& log) {
   // 1. Nothing written into the public folder: Update.log is neither read nor made.
   if (updateList.Empty()) {
     DiagnosticLine("Update.log left as it is: no file written into the public data folder");
@@ -105,7 +105,7 @@ void WriteUpdateLog(TStringList& updateList, TDateTime installStamp) {
 
   // 3. The data root is made (and logged) if it is missing.
   // Only a normal installation keeps an update log; its data root does not depend on the destination.
-  const std::wstring path = CombinePath(GetDataFolder(kDataRoot, TInstallKind::kNormal, {}), kUpdateLogName);
+  const std::wstring path = CombinePath(GetDataFolder(kDataRoot, TInstallKind::kNormal, {}, log), kUpdateLogName);
 
   // A failure in steps 4 to 6 is named in the diagnostic log on its way to the caller.
   try {

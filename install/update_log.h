@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "install/install_log.h"
 #include "base/date_time.h"
 #include "base/string_list.h"
 
@@ -22,7 +23,7 @@ std::optional<TDateTime> ParseStampLine(std::string_view line);
 
 // Merges this installation's public files into Update.log of the data root: the list is sorted,
 // older entries of the same files and stamp lines left without files are removed, then the new
-// stamp line and the sorted list are appended. Nothing happens for an empty list.
-// Throws ETextFileError when Update.log cannot be read or written; the old file then stays as
-// it was.
-void WriteUpdateLog(TStringList& updateList, TDateTime installStamp);
+// stamp line and the sorted list are appended; a data root made for it is logged in `log`.
+// Nothing happens for an empty list. Throws ETextFileError when Update.log cannot be read or
+// written; the old file then stays as it was.
+void WriteUpdateLog(TStringList& updateList, TDateTime installStamp, TInstallLog& log);

@@ -13,12 +13,10 @@
 
 #include "app/setup_state.h"
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "system/path_helpers.h"
 #include "system/running_program.h"
 #include "system/shell_open.h"
 #include "system/user_launch.h"
-#include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "texts/message_box.h"
@@ -77,12 +75,14 @@ class TRunningWordProcessor {
 // The wizard's run state as at start-up.
 void ResetWizardState() {
   RunOutcome = {};
+  Silent = false;
+  DestDir.clear();
+  PortableChosen = false;
 }
 
-class WizardTest : public InstallationStateTest {
+class WizardTest : public testing::Test {
  protected:
   void SetUp() override {
-    InstallationStateTest::SetUp();
     ResetWizardState();
     ClearControlKinds();
     RegisterStandardControlKinds();
@@ -121,11 +121,11 @@ class WizardTest : public InstallationStateTest {
     delete MainForm;
     MainForm = nullptr;
     AttachedFiles = nullptr;
+    SetMessageAnswerer(nullptr);
     SetShellOpener(nullptr);
     SetDesktopOpener(nullptr);
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
     ResetWizardState();
-    InstallationStateTest::TearDown();
   }
 
   // The wizard as the program makes it, with the destination box set to this test's folder.
@@ -268,9 +268,9 @@ TEST_F(WizardTest, AnUpdateSkipsTheLicencePageBothWays) {
   EXPECT_TRUE(wizard.LicMemo->Text().empty());
 }
 
-// The engine reads the portable choice as a plain value: every change of the box, by the
-// program, by a click or by a destination holding a portable copy, reaches it.
-TEST_F(WizardTest, ThePortableBoxIsTheEnginesPortableChoice) {
+// The run's portable choice, which the installation is given, follows the box: every change of
+// the box, by the program, by a click or by a destination holding a portable copy, reaches it.
+TEST_F(WizardTest, ThePortableBoxIsTheRunsPortableChoice) {
   TMainForm& wizard = Wizard();
   EXPECT_FALSE(IsPortable());
   wizard.PortBx->SetChecked(true);
@@ -496,8 +496,9 @@ TEST_F(WizardTest, ASilentRunIsOnePressOfNext) {
   EXPECT_EQ(bytes, "MZ programme");
   EXPECT_TRUE(ReadWholeFileForTest(L"C:\\ProgramData\\Corvelle\\Update.log", bytes));
   EXPECT_TRUE(ReadWholeFileForTest(L"C:\\ProgramData\\Corvelle\\cwp_common.dat", bytes));
-  ASSERT_NE(InstallLog, nullptr);
-  EXPECT_EQ((*InstallLog)[InstallLog->Count() - 1].rfind("File Copy: ", 0), 0u);
+  const TStringList& logLines = MainForm->Installation.Log.Lines;
+  ASSERT_FALSE(logLines.Empty());
+  EXPECT_EQ(logLines[logLines.Count() - 1].rfind("File Copy: ", 0), 0u);
   // Nothing was put on screen: no window, no progress controls, no taskbar entry.
   EXPECT_EQ(wizard.Handle(), nullptr);
   EXPECT_EQ(wizard.ProgressBar, nullptr);

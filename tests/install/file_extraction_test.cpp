@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "system/local_time.h"
 #include "system/path_helpers.h"
-#include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "texts/message_box.h"
@@ -70,26 +68,21 @@ const TDateTime kStamp = EncodeDateTime({2024, 3, 14, 10, 20, 30});
 
 // ---- Writing files ----
 
-class FileExtractionTest : public InstallationStateTest {
+class FileExtractionTest : public testing::Test {
  protected:
-  void SetUp() override {
-    InstallationStateTest::SetUp();
-    folder_ = FreshTestFolder();
-    DestDir = ExcludeBackslash(folder_);
-    // A log that reads no earlier Install.log.
-    OpenInstallLog({});
-  }
+  void SetUp() override { folder_ = FreshTestFolder(); }
 
   void Plan(TAttachedFiles& files, std::size_t record, const std::wstring& target, bool logged) {
     plan_.Items.push_back({&files.Files[record], target, logged});
   }
 
-  TLines LogLines() const { return InstallLog->Lines(); }
+  TLines LogLines() const { return log_.Lines.Lines(); }
 
   std::string Utf8(const std::wstring& path) const { return WideToUtf8(path); }
 
   std::wstring folder_;
   TInstallPlan plan_;
+  TInstallLog log_;  // a log that read no earlier Install.log
 };
 
 TEST_F(FileExtractionTest, MakesMissingFoldersAndLogsOnlyLoggedItems) {
@@ -101,7 +94,7 @@ TEST_F(FileExtractionTest, MakesMissingFoldersAndLogsOnlyLoggedItems) {
   Plan(*files, 1, b, false);
   Plan(*files, 2, c, true);
 
-  ASSERT_TRUE(RunPlan(plan_, TOnWriteFailure::kAskUser));
+  ASSERT_TRUE(RunPlan(plan_, log_, TOnWriteFailure::kAskUser));
   EXPECT_EQ(Content(a), "AAA");
   EXPECT_EQ(Content(b), "BB");
   EXPECT_EQ(Content(c), "C");
@@ -114,7 +107,7 @@ TEST_F(FileExtractionTest, MakesMissingFoldersAndLogsOnlyLoggedItems) {
                             "Made Dir: " + Utf8(folder_) + "Autre\\Mod\xC3\xA8les\\Plus\\",
                             "File Copy: " + Utf8(c),
                         }));
-  EXPECT_EQ(LogSuppressionCount(), 0);
+  EXPECT_EQ(log_.Suppression, 0);
 }
 
 // The installing page names each file before it is written: the progress is told in plan
@@ -124,7 +117,7 @@ TEST_F(FileExtractionTest, ProgressIsToldOfEachFileBeforeItIsWritten) {
   Plan(*files, 0, folder_ + L"a.txt", true);
   Plan(*files, 1, folder_ + L"b.txt", false);
   std::vector<std::string> told;
-  ASSERT_TRUE(RunPlan(plan_, TOnWriteFailure::kAskUser,
+  ASSERT_TRUE(RunPlan(plan_, log_, TOnWriteFailure::kAskUser,
                       [&](std::size_t index, std::size_t count, const TFileToInstall& item) {
     told.push_back(std::to_string(index) + "/" + std::to_string(count) + " " + WideToUtf8(item.Source->Name) +
                    (IsFile(item.Target) ? " present" : " absent"));
@@ -138,7 +131,7 @@ TEST_F(FileExtractionTest, AZeroByteRecordGivesAnEmptyFileWithItsDate) {
   WriteFileForTest(target, "earlier content");
   constexpr ULONGLONG kTwoSecondTicks = 20'000'000;
   const ULONGLONG before = NowTicks() - kTwoSecondTicks;
-  ASSERT_TRUE(InstallFile(files->Files[0], target, TOnWriteFailure::kAskUser));
+  ASSERT_TRUE(InstallFile(files->Files[0], target, log_, TOnWriteFailure::kAskUser));
   EXPECT_EQ(LocalWriteTime(target), kStamp);
   // Only the last-write time takes the stamp. (Wine on a Linux file system reports the
   // last-write time as creation time, so only the last-access time can show it here.)
@@ -169,7 +162,7 @@ TEST_F(FileExtractionTest, FilesTakeTheStampAtDosResolution) {
     auto files = Catalogue({{"f.txt", c.stamp, "data"}});
     const std::wstring target = folder_ + std::to_wstring(++index) + L".txt";
     const TDateTime before = LocalNow();
-    ASSERT_TRUE(InstallFile(files->Files[0], target, TOnWriteFailure::kAskUser));
+    ASSERT_TRUE(InstallFile(files->Files[0], target, log_, TOnWriteFailure::kAskUser));
     const TDateTime after = LocalNow();
     EXPECT_EQ(Content(target), "data");
     if (c.fileDate != 0) {
@@ -188,11 +181,11 @@ TEST_F(FileExtractionTest, AnExistingNewerFileIsReplacedAndRedated) {
   const std::wstring target = folder_ + L"cwp.exe";
   WriteFileForTest(target, "a newer and much longer program than the one in the payload");
   const TDateTime newer = EncodeDateTime({2030, 6, 1, 12, 0, 0});
-  ASSERT_TRUE(InstallFile(Catalogue({{"x", newer, "x"}})->Files[0], target, TOnWriteFailure::kAskUser));
+  ASSERT_TRUE(InstallFile(Catalogue({{"x", newer, "x"}})->Files[0], target, log_, TOnWriteFailure::kAskUser));
   ASSERT_EQ(LocalWriteTime(target), newer);
 
   auto files = Catalogue({{"cwp.exe", kStamp, "MZ program"}});
-  ASSERT_TRUE(InstallFile(files->Files[0], target, TOnWriteFailure::kAskUser));
+  ASSERT_TRUE(InstallFile(files->Files[0], target, log_, TOnWriteFailure::kAskUser));
   EXPECT_EQ(Content(target), "MZ program");
   EXPECT_EQ(LocalWriteTime(target), kStamp);
 }
@@ -213,6 +206,9 @@ struct TQuestion {
 
 class FailingPlanTest : public FileExtractionTest {
  protected:
+  // The answering function stands in for the user during the test only.
+  void TearDown() override { SetMessageAnswerer(nullptr); }
+
   static constexpr const char* kContents[] = {"program", "lettre", "licence"};
 
   // Three files, the second one unlogged, and a folder in place of file number `blocked`.
@@ -265,19 +261,19 @@ class FailingPlanTest : public FileExtractionTest {
 TEST_F(FailingPlanTest, ASilentRunStopsAtTheFirstFileWithoutAsking) {
   MakePlan(1);
   AnswerWith({});
-  EXPECT_FALSE(RunPlan(plan_, TOnWriteFailure::kStop));
+  EXPECT_FALSE(RunPlan(plan_, log_, TOnWriteFailure::kStop));
   EXPECT_TRUE(questions_.empty());
   EXPECT_EQ(Written(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(LogLines(), CopyLines({0}));
-  EXPECT_EQ(LogSuppressionCount(), 0);
+  EXPECT_EQ(log_.Suppression, 0);
 }
 
 TEST_F(FailingPlanTest, SilentFailureKeepsAnOuterSuppression) {
   MakePlan(0);
-  SuppressLog();
-  EXPECT_FALSE(RunPlan(plan_, TOnWriteFailure::kStop));
-  EXPECT_EQ(LogSuppressionCount(), 1);
-  ResumeLog();
+  SuppressLog(log_);
+  EXPECT_FALSE(RunPlan(plan_, log_, TOnWriteFailure::kStop));
+  EXPECT_EQ(log_.Suppression, 1);
+  ResumeLog(log_);
   EXPECT_EQ(Written(), (std::vector<bool>{false, false, false}));
   EXPECT_TRUE(LogLines().empty());
 }
@@ -306,12 +302,12 @@ TEST_F(FailingPlanTest, InteractiveRunAsksAbortRetryIgnore) {
   for (const TInteractiveCase& c : cases) {
     SCOPED_TRACE(c.label);
     folder_ = FreshTestFolder();
-    InstallLog->Clear();
+    log_.Lines.Clear();
     questions_.clear();
     MakePlan(c.blocked);
     AnswerWith(c.answers);
 
-    EXPECT_EQ(RunPlan(plan_, TOnWriteFailure::kAskUser), c.result);
+    EXPECT_EQ(RunPlan(plan_, log_, TOnWriteFailure::kAskUser), c.result);
     EXPECT_EQ(questions_.size(), c.answers.size());
     // The message names the file in quotes, accented letters as UTF-8.
     std::string quotedPath = "\"";
@@ -324,7 +320,7 @@ TEST_F(FailingPlanTest, InteractiveRunAsksAbortRetryIgnore) {
     }
     EXPECT_EQ(Written(), c.written);
     EXPECT_EQ(LogLines(), CopyLines(c.copied));
-    EXPECT_EQ(LogSuppressionCount(), 0);
+    EXPECT_EQ(log_.Suppression, 0);
     if (c.written[c.blocked]) {
       EXPECT_EQ(Content(targets_[c.blocked]), kContents[c.blocked]);
     }

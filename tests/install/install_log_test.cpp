@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "install/installation.h"
+#include "system/destination_folders.h"
 #include "system/path_helpers.h"
-#include "tests/support/installation_state.h"
 #include "tests/support/test_folder.h"
 #include "base/string_list.h"
 #include "base/errors.h"
@@ -94,66 +93,61 @@ TEST(InstallLogCompareTest, SortsAndFindsLogLinesIgnoringCase) {
 
 // ---- Recording lines ----
 
-class InstallLogLineTest : public InstallationStateTest {
+class InstallLogLineTest : public testing::Test {
  protected:
-  void SetUp() override {
-    InstallationStateTest::SetUp();
-    // A portable start reads no file: the log starts empty.
-    OpenInstallLog({});
-    ASSERT_NE(InstallLog, nullptr);
-  }
+  // A portable start reads no file: the log starts empty.
+  TInstallLog log_ = OpenInstallLog({});
 };
 
 TEST_F(InstallLogLineTest, AppendsInOrderWithoutDuplicates) {
-  LogLine("Made Dir: C:\\Corvelle\\");
-  LogLine("File Copy: C:\\Corvelle\\cwp.exe");
-  LogLine("made dir: c:\\CORVELLE\\");           // the same folder in other letter case
-  LogLine("File Copy: C:\\Corvelle\\cwp.exe");   // exactly the same line
-  LogLine("File Copy: C:\\Corvelle\\Licence.txt");
-  EXPECT_EQ(InstallLog->Lines(), (TLines{"Made Dir: C:\\Corvelle\\", "File Copy: C:\\Corvelle\\cwp.exe",
-                                         "File Copy: C:\\Corvelle\\Licence.txt"}));
+  LogLine(log_, "Made Dir: C:\\Corvelle\\");
+  LogLine(log_, "File Copy: C:\\Corvelle\\cwp.exe");
+  LogLine(log_, "made dir: c:\\CORVELLE\\");          // the same folder in other letter case
+  LogLine(log_, "File Copy: C:\\Corvelle\\cwp.exe");  // exactly the same line
+  LogLine(log_, "File Copy: C:\\Corvelle\\Licence.txt");
+  EXPECT_EQ(log_.Lines.Lines(), (TLines{"Made Dir: C:\\Corvelle\\", "File Copy: C:\\Corvelle\\cwp.exe",
+                                        "File Copy: C:\\Corvelle\\Licence.txt"}));
 }
 
 TEST_F(InstallLogLineTest, AccentedLinesDifferingOnlyInCaseAreRecordedOnce) {
   const std::string small = "File Copy: C:\\Caf" + kSmallEAcute + "\\cwp.exe";
   const std::string capital = "File Copy: C:\\CAF" + kCapitalEAcute + "\\CWP.EXE";
-  LogLine(small);
-  LogLine(capital);
-  LogLine(small);
-  EXPECT_EQ(InstallLog->Lines(), (TLines{small}));
+  LogLine(log_, small);
+  LogLine(log_, capital);
+  LogLine(log_, small);
+  EXPECT_EQ(log_.Lines.Lines(), (TLines{small}));
 }
 
 TEST_F(InstallLogLineTest, SuppressionNests) {
-  SuppressLog();
-  SuppressLog();
-  LogLine("File Copy: C:\\templates\\one.cwt");
-  ResumeLog();
-  EXPECT_EQ(LogSuppressionCount(), 1);
-  LogLine("File Copy: C:\\templates\\two.cwt");
-  EXPECT_TRUE(InstallLog->Empty());
+  SuppressLog(log_);
+  SuppressLog(log_);
+  LogLine(log_, "File Copy: C:\\templates\\one.cwt");
+  ResumeLog(log_);
+  EXPECT_EQ(log_.Suppression, 1);
+  LogLine(log_, "File Copy: C:\\templates\\two.cwt");
+  EXPECT_TRUE(log_.Lines.Empty());
 
-  ResumeLog();
-  EXPECT_EQ(LogSuppressionCount(), 0);
-  LogLine("File Copy: C:\\Corvelle\\cwp.exe");
-  EXPECT_EQ(InstallLog->Lines(), (TLines{"File Copy: C:\\Corvelle\\cwp.exe"}));
+  ResumeLog(log_);
+  EXPECT_EQ(log_.Suppression, 0);
+  LogLine(log_, "File Copy: C:\\Corvelle\\cwp.exe");
+  EXPECT_EQ(log_.Lines.Lines(), (TLines{"File Copy: C:\\Corvelle\\cwp.exe"}));
 }
 
 TEST_F(InstallLogLineTest, OnlyACounterOfZeroRecords) {
-  ResumeLog();  // unpaired: the counter goes below zero, and that suppresses too
-  EXPECT_EQ(LogSuppressionCount(), -1);
-  LogLine("File Copy: C:\\x");
-  SuppressLog();
-  EXPECT_TRUE(InstallLog->Empty());
+  ResumeLog(log_);  // unpaired: the counter goes below zero, and that suppresses too
+  EXPECT_EQ(log_.Suppression, -1);
+  LogLine(log_, "File Copy: C:\\x");
+  SuppressLog(log_);
+  EXPECT_TRUE(log_.Lines.Empty());
 }
 
 // ---- Opening and saving Install.log ----
 
-class InstallLogFileTest : public InstallationStateTest {
+class InstallLogFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    InstallationStateTest::SetUp();
     folder_ = FreshTestFolder();
-    DestDir = ExcludeBackslash(folder_);
+    destination_ = ExcludeBackslash(folder_);
     logPath_ = folder_ + L"Install.log";
   }
 
@@ -164,52 +158,55 @@ class InstallLogFileTest : public InstallationStateTest {
   }
 
   std::wstring folder_;
+  std::wstring destination_;  // the test's folder as the wizard keeps it, without a final backslash
   std::wstring logPath_;
 };
 
 TEST_F(InstallLogFileTest, OpenLoadsEarlierLinesFirstAndKeepsThem) {
   WriteFileForTest(logPath_, "Made Dir: C:\\Corvelle\\\r\nFile Copy: C:\\Corvelle\\cwp.exe\r\n");
 
-  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
-  EXPECT_EQ(InstallLogPath, logPath_);
-  EXPECT_EQ(InstallLog->Lines(), (TLines{"Made Dir: C:\\Corvelle\\", "File Copy: C:\\Corvelle\\cwp.exe"}));
+  TInstallLog log = OpenInstallLog(CombinePath(destination_, kInstallLogName));
+  EXPECT_EQ(log.Path, logPath_);
+  EXPECT_EQ(log.Lines.Lines(), (TLines{"Made Dir: C:\\Corvelle\\", "File Copy: C:\\Corvelle\\cwp.exe"}));
 
   // A second installation into the same folder adds only what is new.
-  LogLine("FILE COPY: c:\\corvelle\\CWP.EXE");
-  LogLine("File Copy: C:\\Corvelle\\Licence.txt");
-  SaveInstallLog();
+  LogLine(log, "FILE COPY: c:\\corvelle\\CWP.EXE");
+  LogLine(log, "File Copy: C:\\Corvelle\\Licence.txt");
+  SaveInstallLog(log);
   EXPECT_EQ(ReadLog(),
             "Made Dir: C:\\Corvelle\\\r\nFile Copy: C:\\Corvelle\\cwp.exe\r\nFile Copy: C:\\Corvelle\\Licence.txt\r\n");
 }
 
 TEST_F(InstallLogFileTest, OpenWithoutAFileStartsEmptyAndWritesNothing) {
-  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
-  EXPECT_EQ(InstallLogPath, logPath_);
-  ASSERT_NE(InstallLog, nullptr);
-  EXPECT_TRUE(InstallLog->Empty());
+  const TInstallLog log = OpenInstallLog(CombinePath(destination_, kInstallLogName));
+  EXPECT_EQ(log.Path, logPath_);
+  EXPECT_TRUE(log.Lines.Empty());
+  EXPECT_EQ(log.Suppression, 0);
   EXPECT_EQ(GetFileAttributesW(logPath_.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(InstallLogFileTest, OpenAgainStartsAFreshList) {
-  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
-  LogLine("File Copy: C:\\only in the first list");
-  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
-  EXPECT_TRUE(InstallLog->Empty());
+// Each installation's log is its own: what one records never shows in another opened on the
+// same file, and the file is read anew for each.
+TEST_F(InstallLogFileTest, EachOpenStartsAFreshList) {
+  TInstallLog first = OpenInstallLog(CombinePath(destination_, kInstallLogName));
+  LogLine(first, "File Copy: C:\\only in the first list");
+  SuppressLog(first);
+  const TInstallLog second = OpenInstallLog(CombinePath(destination_, kInstallLogName));
+  EXPECT_TRUE(second.Lines.Empty());
+  EXPECT_EQ(second.Suppression, 0);
+  EXPECT_EQ(first.Lines.Count(), 1u);
 }
 
-TEST_F(InstallLogFileTest, PortableOpenReadsNothingAndLeavesThePath) {
+TEST_F(InstallLogFileTest, PortableOpenReadsAndNamesNoFile) {
   const std::string earlier = "File Copy: C:\\Corvelle\\cwp.exe\r\n";
   WriteFileForTest(logPath_, earlier);
-  InstallLogPath = L"C:\\elsewhere\\Install.log";
-  PortableChosen = true;
 
-  OpenInstallLog({});
-  ASSERT_NE(InstallLog, nullptr);
-  EXPECT_TRUE(InstallLog->Empty());
-  EXPECT_EQ(InstallLogPath, L"C:\\elsewhere\\Install.log");
+  TInstallLog log = OpenInstallLog({});
+  EXPECT_TRUE(log.Lines.Empty());
+  EXPECT_TRUE(log.Path.empty());
 
-  LogLine("File Copy: C:\\Portable\\cwp.exe");
-  EXPECT_EQ(InstallLog->Count(), 1u);  // the lines are still gathered
+  LogLine(log, "File Copy: C:\\Portable\\cwp.exe");
+  EXPECT_EQ(log.Lines.Count(), 1u);  // the lines are still gathered
   EXPECT_EQ(ReadLog(), earlier);
 }
 
@@ -217,10 +214,9 @@ TEST_F(InstallLogFileTest, UnreadableLogGivesAnEmptyList) {
   {
     SCOPED_TRACE("a folder named Install.log");
     CreateDirectoryW(logPath_.c_str(), nullptr);
-    OpenInstallLog(CombinePath(DestDir, kInstallLogName));
-    ASSERT_NE(InstallLog, nullptr);
-    EXPECT_TRUE(InstallLog->Empty());
-    EXPECT_EQ(InstallLogPath, logPath_);
+    const TInstallLog log = OpenInstallLog(CombinePath(destination_, kInstallLogName));
+    EXPECT_TRUE(log.Lines.Empty());
+    EXPECT_EQ(log.Path, logPath_);
     RemoveDirectoryW(logPath_.c_str());
   }
   {
@@ -228,45 +224,44 @@ TEST_F(InstallLogFileTest, UnreadableLogGivesAnEmptyList) {
     WriteFileForTest(logPath_, "File Copy: C:\\Corvelle\\cwp.exe\r\n");
     const HANDLE held = CreateFileW(logPath_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    OpenInstallLog(CombinePath(DestDir, kInstallLogName));
+    const TInstallLog log = OpenInstallLog(CombinePath(destination_, kInstallLogName));
     CloseHandle(held);
-    ASSERT_NE(InstallLog, nullptr);
-    EXPECT_TRUE(InstallLog->Empty());
-    EXPECT_EQ(InstallLogPath, logPath_);
+    EXPECT_TRUE(log.Lines.Empty());
+    EXPECT_EQ(log.Path, logPath_);
   }
 }
 
 TEST_F(InstallLogFileTest, SaveWritesCrLfLinesAndAccentsAsUtf8) {
-  DestDir = folder_ + L"Caf\u00E9";
-  CreateDirectoryW(DestDir.c_str(), nullptr);
-  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
-  LogLine("Made Dir: " + WideToUtf8(DestDir + L"\\"));
-  LogLine("File Copy: " + WideToUtf8(DestDir + L"\\cwp.exe"));
-  SaveInstallLog();
+  destination_ = folder_ + L"Caf\u00E9";
+  CreateDirectoryW(destination_.c_str(), nullptr);
+  TInstallLog log = OpenInstallLog(CombinePath(destination_, kInstallLogName));
+  LogLine(log, "Made Dir: " + WideToUtf8(destination_ + L"\\"));
+  LogLine(log, "File Copy: " + WideToUtf8(destination_ + L"\\cwp.exe"));
+  SaveInstallLog(log);
 
-  logPath_ = DestDir + L"\\Install.log";
+  logPath_ = destination_ + L"\\Install.log";
   const std::string folderBytes = WideToUtf8(folder_) + "Caf\xC3\xA9";
   EXPECT_EQ(ReadLog(), "Made Dir: " + folderBytes + "\\\r\nFile Copy: " + folderBytes + "\\cwp.exe\r\n");
 }
 
 TEST_F(InstallLogFileTest, SaveReplacesTheOldFile) {
   WriteFileForTest(logPath_, std::string(500, 'x') + "\r\n");
-  InstallLogPath = logPath_;
-  OpenInstallLog({});  // start without reading the old file
+  TInstallLog log;  // started without reading the old file
+  log.Path = logPath_;
 
-  SaveInstallLog();
+  SaveInstallLog(log);
   EXPECT_EQ(ReadLog(), "");
-  LogLine("File Copy: C:\\Corvelle\\cwp.exe");
-  SaveInstallLog();
+  LogLine(log, "File Copy: C:\\Corvelle\\cwp.exe");
+  SaveInstallLog(log);
   EXPECT_EQ(ReadLog(), "File Copy: C:\\Corvelle\\cwp.exe\r\n");
 }
 
 TEST_F(InstallLogFileTest, SaveIntoAMissingFolderThrows) {
-  DestDir = folder_ + L"not created";
-  OpenInstallLog(CombinePath(DestDir, kInstallLogName));
-  LogLine("File Copy: C:\\Corvelle\\cwp.exe");
+  destination_ = folder_ + L"not created";
+  TInstallLog log = OpenInstallLog(CombinePath(destination_, kInstallLogName));
+  LogLine(log, "File Copy: C:\\Corvelle\\cwp.exe");
   try {
-    SaveInstallLog();
+    SaveInstallLog(log);
     ADD_FAILURE() << "no error";
   } catch (const ETextFileError& error) {
     EXPECT_EQ(error.WindowsError(), static_cast<std::uint32_t>(ERROR_PATH_NOT_FOUND));

@@ -12,9 +12,7 @@
 
 #include "install/file_extraction.h"
 #include "install/install_log.h"
-#include "install/installation.h"
 #include "system/path_helpers.h"
-#include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "tools/payload_container.h"
@@ -56,28 +54,18 @@ constexpr TDateTime kTwoSeconds = 2.0 / 86400;
 const std::string kTemplate = "Mod\xC3\xA8les de document\\Lettre.rtf";
 const std::wstring kTemplateWide = L"Mod\u00E8les de document\\Lettre.rtf";
 
-class InstallPlanTest : public InstallationStateTest {
+class InstallPlanTest : public testing::Test {
  protected:
   void SetUp() override {
-    InstallationStateTest::SetUp();
     folder_ = FreshTestFolder();
     dataRoot_ = GetSpecialFolder(kCsidlCommonAppData) + L"\\Corvelle\\";
     RemoveTree(dataRoot_);
   }
-  void TearDown() override {
-    RemoveTree(dataRoot_);
-    InstallationStateTest::TearDown();
-  }
-
-  // The log of this installation, without reading any earlier Install.log.
-  void OpenLog(bool portable) {
-    DestDir = ExcludeBackslash(folder_);
-    OpenInstallLog({});
-    PortableChosen = portable;
-  }
+  void TearDown() override { RemoveTree(dataRoot_); }
 
   std::wstring folder_;
   std::wstring dataRoot_;
+  TInstallLog log_;  // the log of the installation that writes a plan, without any earlier Install.log
 };
 
 // ---- The decision for one record ----
@@ -304,7 +292,6 @@ void ExpectPlan(const TInstallPlan& plan, const std::vector<TPlanned>& expected)
 }
 
 TEST_F(InstallPlanTest, NormalInstallationWritesEverything) {
-  OpenLog(false);
   const std::wstring pub = dataRoot_ + L"Public\\";
   const std::vector<TPlanned> expected = {
       {folder_ + L"cwp.exe", true},
@@ -330,13 +317,12 @@ TEST_F(InstallPlanTest, NormalInstallationWritesEverything) {
   ExpectPlan(plan, expected);
   EXPECT_EQ(plan.UpdateList.Lines(), expectedLines);
   EXPECT_TRUE(plan.ForceOverwrite);
-  // Planning writes nothing and logs nothing.
+  // Planning writes nothing (and, given no installation log, logs nothing).
   EXPECT_EQ(GetFileAttributesW(dataRoot_.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetFileAttributesW((folder_ + L"cwp.exe").c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_TRUE(InstallLog->Empty());
 
   // Installing again over an identical copy, with an edited template, still writes everything.
-  ASSERT_TRUE(RunPlan(plan, TOnWriteFailure::kStop));
+  ASSERT_TRUE(RunPlan(plan, log_, TOnWriteFailure::kStop));
   WriteFileForTest(pub + kTemplateWide, "edited by the user");
   auto again = Catalogue(kSmallPayload);
   const TInstallPlan second = BuildPlan(again->Files, inputs);
@@ -345,7 +331,6 @@ TEST_F(InstallPlanTest, NormalInstallationWritesEverything) {
 }
 
 TEST_F(InstallPlanTest, PortableInstallationKeepsWhatTheUserHas) {
-  OpenLog(true);
   const std::vector<TPlanned> expected = {
       {folder_ + L"cwp.exe", true},
       {folder_ + L"Licence.txt", true},
@@ -361,7 +346,7 @@ TEST_F(InstallPlanTest, PortableInstallationKeepsWhatTheUserHas) {
   ExpectPlan(plan, expected);
   EXPECT_TRUE(plan.UpdateList.Empty());
   EXPECT_FALSE(plan.ForceOverwrite);
-  ASSERT_TRUE(RunPlan(plan, TOnWriteFailure::kStop));
+  ASSERT_TRUE(RunPlan(plan, log_, TOnWriteFailure::kStop));
 
   // Again over the unchanged copy: the written files carry the payload's dates, so nothing.
   auto unchanged = Catalogue(kSmallPayload);

@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "install/installation.h"
+#include "install/data_folders.h"
 #include "install/install_log.h"
 #include "system/local_time.h"
 #include "system/path_helpers.h"
-#include "tests/support/installation_state.h"
 #include "tests/support/test_folder.h"
 #include "base/string_list.h"
 #include "base/utf_text.h"
@@ -60,43 +59,30 @@ TEST(StampFilesTest, CommonDataRecordHoldsTwoEntries) {
   EXPECT_EQ(record[24], '\x31');
 }
 
-class StampFilesInstallTest : public InstallationStateTest {
+class StampFilesInstallTest : public testing::Test {
  protected:
   void SetUp() override {
-    InstallationStateTest::SetUp();
     folder_ = FreshTestFolder();
+    destination_ = ExcludeBackslash(folder_);
     dataRoot_ = GetSpecialFolder(kCsidlCommonAppData) + L"\\Corvelle\\";
     RemoveTree(dataRoot_);
   }
-  void TearDown() override {
-    RemoveTree(dataRoot_);
-    InstallationStateTest::TearDown();
-  }
-
-  // The log of a normal installation, started without reading any Install.log.
-  void StartNormalInstallation() {
-    DestDir = ExcludeBackslash(folder_);
-    OpenInstallLog({});
-  }
-
-  void StartPortableInstallation() {
-    DestDir = ExcludeBackslash(folder_);
-    OpenInstallLog({});
-  }
+  void TearDown() override { RemoveTree(dataRoot_); }
 
   std::wstring folder_;
+  std::wstring destination_;  // the test's folder as the wizard keeps it, without a final backslash
+  TInstallLog log_;           // this installation's log, started without reading any Install.log
   std::wstring dataRoot_;
 };
 
 TEST_F(StampFilesInstallTest, InstallStampGoesToTheHiddenDataFolder) {
-  StartNormalInstallation();
   // A longer leftover of an earlier run is replaced, not overwritten in part.
   CreateDirectoryW(dataRoot_.c_str(), nullptr);
   CreateDirectoryW((dataRoot_ + L"Hidden").c_str(), nullptr);
   WriteFileForTest(dataRoot_ + L"Hidden\\install_stamp", std::string(20, 'x'));
 
   const TDateTime before = LocalNow();
-  const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, DestDir));
+  const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_, log_));
   const TDateTime after = LocalNow();
   EXPECT_LE(before, stamp);
   EXPECT_LE(stamp, after);
@@ -106,17 +92,15 @@ TEST_F(StampFilesInstallTest, InstallStampGoesToTheHiddenDataFolder) {
 }
 
 TEST_F(StampFilesInstallTest, InstallStampLogsTheDataFoldersItMakes) {
-  StartNormalInstallation();
-  WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, DestDir));
-  EXPECT_EQ(InstallLog->Lines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(dataRoot_),
-                                                           "Made Dir: " + WideToUtf8(dataRoot_ + L"Hidden\\")}));
+  WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_, log_));
+  EXPECT_EQ(log_.Lines.Lines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(dataRoot_),
+                                                          "Made Dir: " + WideToUtf8(dataRoot_ + L"Hidden\\")}));
 }
 
 TEST_F(StampFilesInstallTest, CommonDataGoesToTheDataRootWithAFreshTime) {
-  StartNormalInstallation();
-  const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, DestDir));
+  const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_, log_));
   const TDateTime before = LocalNow();
-  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, DestDir));
+  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, destination_, log_));
   const TDateTime after = LocalNow();
 
   const std::string bytes = ReadOrFail(dataRoot_ + L"cwp_common.dat");
@@ -131,29 +115,27 @@ TEST_F(StampFilesInstallTest, CommonDataGoesToTheDataRootWithAFreshTime) {
 }
 
 TEST_F(StampFilesInstallTest, PortableInstallationKeepsEverythingInTheDestination) {
-  StartPortableInstallation();
-  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kPortable, DestDir));
-  WritePortableMarker(DestDir);
+  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kPortable, destination_, log_));
+  WritePortableMarker(destination_);
 
   const std::string common = ReadOrFail(folder_ + L"cwp_common.dat");
   ASSERT_EQ(common.size(), 25u);
   EXPECT_EQ(common, CommonDataRecord(ValueAt(common, 8)));
   EXPECT_EQ(ReadOrFail(folder_ + L"Corvelle.ini"), "");
   EXPECT_FALSE(Exists(dataRoot_));
-  EXPECT_TRUE(InstallLog->Empty());  // the destination existed
+  EXPECT_TRUE(log_.Lines.Empty());  // the destination existed
 }
 
 TEST_F(StampFilesInstallTest, PortableMarkerNeverReplacesWhatIsThere) {
-  StartPortableInstallation();
   const std::string earlier = "[Corvelle]\r\nLangue=fr\r\n";
   WriteFileForTest(folder_ + L"Corvelle.ini", earlier);
-  WritePortableMarker(DestDir);
+  WritePortableMarker(destination_);
   EXPECT_EQ(ReadOrFail(folder_ + L"Corvelle.ini"), earlier);
 
   // A folder of that name stays a folder; no marker can be written and nothing is reported.
   DeleteFileW((folder_ + L"Corvelle.ini").c_str());
   CreateDirectoryW((folder_ + L"Corvelle.ini").c_str(), nullptr);
-  WritePortableMarker(DestDir);
+  WritePortableMarker(destination_);
   const DWORD attributes = GetFileAttributesW((folder_ + L"Corvelle.ini").c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);

@@ -12,18 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "install/file_extraction.h"
-#include "install/install_log.h"
-#include "install/install_plan.h"
-#include "install/installation.h"
-#include "install/stamp_files.h"
+#include "install/installation_steps.h"
 #include "install/update_log.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "system/settings.h"
 #include "system/shortcuts.h"
 #include "tests/support/file_name_cases.h"
-#include "tests/support/installation_state.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "texts/ui_texts.h"
@@ -115,10 +110,9 @@ std::optional<TRemovalOutcome> OutcomeOf(const TUninstallResult& result, const s
   return std::nullopt;
 }
 
-class UninstallTest : public InstallationStateTest {
+class UninstallTest : public testing::Test {
  protected:
   void SetUp() override {
-    InstallationStateTest::SetUp();
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     folder_ = FreshTestFolder();
     destination_ = folder_ + L"Outils\\Corvelle";
@@ -134,7 +128,6 @@ class UninstallTest : public InstallationStateTest {
   void TearDown() override {
     ClearMachine();
     OleUninitialize();
-    InstallationStateTest::TearDown();
   }
 
   // Nothing of an installation left on the machine.
@@ -147,22 +140,17 @@ class UninstallTest : public InstallationStateTest {
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, kUninstallKey);
   }
 
-  // A silent normal installation into `destination_` (whose two levels are missing) with the
-  // engine's own steps, in the order the wizard takes them: for all users, desktop shortcut.
+  // A silent normal installation into `destination_` (whose two levels are missing), taken by
+  // the installation's own steps as the program takes them: for all users, desktop shortcut.
   void Install() {
-    Silent = true;
-    DestDir = destination_;
-    OpenInstallLog(CombinePath(DestDir, kInstallLogName));
-    const std::wstring dataFolder = GetDataFolder(kPublicData, TInstallKind::kNormal, DestDir);
-    TInstallPlan plan =
-        BuildPlan(catalogue_->Files, {TInstallKind::kNormal, DestDir, dataFolder, DataFolderPath(kPublicData)});
-    const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, DestDir));
-    ASSERT_TRUE(RunPlan(plan, TOnWriteFailure::kStop));
-    WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, DestDir));
-    CreateShortcuts(DestDir, {true, true}, LogMade);
-    SaveInstallLog();
-    WriteUpdateLog(plan.UpdateList, stamp);
-    SaveSettings(DestDir, {}, TInstallKind::kNormal);
+    TRunOutcome outcome;
+    TInstallation installation =
+        BeginInstallation(catalogue_->Files, {TInstallKind::kNormal, destination_, TOnWriteFailure::kStop});
+    ASSERT_TRUE(WriteInstallationFiles(installation, outcome));
+    FinishInstallation(installation, {true, true});
+    CloseInstallation(installation, outcome);
+    SaveInstallationRecord(installation, {});
+    ASSERT_EQ(outcome.Code(), kExitFinished) << outcome.Reason();
     ASSERT_TRUE(Exists(startMenuLink_) && Exists(desktopLink_)) << "no shortcuts: the test installs nothing real";
     ASSERT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey) && KeyExists(HKEY_CURRENT_USER, kSettingsKey));
   }

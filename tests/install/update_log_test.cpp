@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "install/installation.h"
 #include "install/install_log.h"
 #include "system/path_helpers.h"
-#include "tests/support/installation_state.h"
 #include "tests/support/test_folder.h"
 #include "base/string_list.h"
 #include "base/errors.h"
@@ -46,24 +44,16 @@ TStringList ListOf(const TLines& lines) {
   return list;
 }
 
-class UpdateLogTest : public InstallationStateTest {
+class UpdateLogTest : public testing::Test {
  protected:
   void SetUp() override {
-    InstallationStateTest::SetUp();
-    // A normal installation whose log is open, without reading any Install.log.
-    DestDir = ExcludeBackslash(FreshTestFolder());
-    OpenInstallLog({});
-
     const std::wstring commonAppData = GetSpecialFolder(kCsidlCommonAppData);
     ASSERT_FALSE(commonAppData.empty());
     dataRoot_ = commonAppData + L"\\Corvelle\\";
     updateLog_ = dataRoot_ + L"Update.log";
     RemoveTree(dataRoot_);
   }
-  void TearDown() override {
-    RemoveTree(dataRoot_);
-    InstallationStateTest::TearDown();
-  }
+  void TearDown() override { RemoveTree(dataRoot_); }
 
   void WriteOldLog(const TLines& lines) {
     CreateDirectoryW(dataRoot_.c_str(), nullptr);
@@ -80,6 +70,7 @@ class UpdateLogTest : public InstallationStateTest {
 
   std::wstring dataRoot_;  // ends in a backslash
   std::wstring updateLog_;
+  TInstallLog log_;  // the log of a normal installation, started without reading any Install.log
 };
 
 TEST(StampLineTest, IsTheStampsMemoryBytesInUppercaseHex) {
@@ -102,7 +93,7 @@ TEST_F(UpdateLogTest, FilesWrittenAgainMoveUnderTheNewStamp) {
   WriteOldLog({kLineA, kLetter, kMemoKept, kLineB, kSnippet});
   TStringList updateList = ListOf({kMemoKept, kLetter});
 
-  WriteUpdateLog(updateList, kStampC);
+  WriteUpdateLog(updateList, kStampC, log_);
 
   EXPECT_EQ(ReadLog(), JoinTextLines({kLineA, kSnippet, kLineC, kLetter, kMemoKept}));
   EXPECT_EQ(updateList.Lines(), (TLines{kLetter, kMemoKept})) << "the list stays sorted";
@@ -115,12 +106,11 @@ TEST_F(UpdateLogTest, WithoutAnOldLogTheFileIsTheStampAndTheSortedList) {
   const std::string last = kPublic + "c.cwi";
   TStringList updateList = ListOf({last, capital, small});
 
-  WriteUpdateLog(updateList, kStampA);
+  WriteUpdateLog(updateList, kStampA, log_);
 
   EXPECT_EQ(ReadLog(), JoinTextLines({kLineA, small, capital, last}));
   // The data root is made for it, and recorded as made.
-  ASSERT_NE(InstallLog, nullptr);
-  EXPECT_TRUE(InstallLog->IndexOf("Made Dir: " + WideToUtf8(dataRoot_), CompareLogLines));
+  EXPECT_TRUE(log_.Lines.IndexOf("Made Dir: " + WideToUtf8(dataRoot_), CompareLogLines));
 }
 
 // How the old history is tidied before the new entry (stamp C, then the list) is appended.
@@ -169,7 +159,7 @@ TEST_F(UpdateLogTest, OldHistoryIsTidied) {
     SCOPED_TRACE(c.label);
     WriteOldLog(c.old);
     TStringList updateList = ListOf(c.updateList);
-    WriteUpdateLog(updateList, kStampC);
+    WriteUpdateLog(updateList, kStampC, log_);
     EXPECT_EQ(SplitTextLines(ReadLog()), c.expected);
   }
 }
@@ -179,7 +169,7 @@ TEST_F(UpdateLogTest, OldLinesEndedByLoneLineBreaksAreReadAsLines) {
   WriteFileForTest(updateLog_, kLineA + "\n" + kLetter + "\r" + kSnippet);
   TStringList updateList = ListOf({kLetter});
 
-  WriteUpdateLog(updateList, kStampC);
+  WriteUpdateLog(updateList, kStampC, log_);
 
   EXPECT_EQ(ReadLog(), JoinTextLines({kLineA, kSnippet, kLineC, kLetter}));
 }
@@ -187,16 +177,15 @@ TEST_F(UpdateLogTest, OldLinesEndedByLoneLineBreaksAreReadAsLines) {
 TEST_F(UpdateLogTest, AnEmptyListTouchesNothing) {
   TStringList nothing;
   // No old log: neither the file nor the data root is made, and nothing is logged.
-  WriteUpdateLog(nothing, kStampC);
+  WriteUpdateLog(nothing, kStampC, log_);
   EXPECT_FALSE(Exists(dataRoot_));
-  ASSERT_NE(InstallLog, nullptr);
-  EXPECT_TRUE(InstallLog->Empty());
+  EXPECT_TRUE(log_.Lines.Empty());
 
   // An old log, even one the merge would tidy, keeps its bytes.
   CreateDirectoryW(dataRoot_.c_str(), nullptr);
   const std::string oldBytes = kLineA + "\n\r\n" + kLetter + "\r\n" + kLineB;
   WriteFileForTest(updateLog_, oldBytes);
-  WriteUpdateLog(nothing, kStampC);
+  WriteUpdateLog(nothing, kStampC, log_);
   EXPECT_EQ(ReadLog(), oldBytes);
 }
 
@@ -221,7 +210,7 @@ TEST_F(UpdateLogTest, ALogThatCannotBeReadOrWrittenRaisesAndStaysAsItWas) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     TStringList updateList = ListOf({kLetter});
     try {
-      WriteUpdateLog(updateList, kStampC);
+      WriteUpdateLog(updateList, kStampC, log_);
       ADD_FAILURE() << "no error raised";
     } catch (const ETextFileError& error) {
       EXPECT_EQ(error.WindowsError(), c.windowsError);
@@ -238,7 +227,7 @@ TEST_F(UpdateLogTest, AFolderInPlaceOfTheLogRaisesAndStays) {
   WriteFileForTest(updateLog_ + L"\\inside.txt", "kept");
   TStringList updateList = ListOf({kLetter});
 
-  EXPECT_THROW(WriteUpdateLog(updateList, kStampC), ETextFileError);
+  EXPECT_THROW(WriteUpdateLog(updateList, kStampC, log_), ETextFileError);
 
   const DWORD attributes = GetFileAttributesW(updateLog_.c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
