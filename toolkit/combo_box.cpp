@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "toolkit/edit.h"
+#include "toolkit/property_values.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // An edit box: one line of text the user types.
 #include "toolkit/edit.h"
 
+#include "toolkit/property_values.h"
+
 TEdit::TEdit(std::string name) : TControl(std::move(name)) { SetDefaultSize(0, kDefaultHeight); }
 
 bool TEdit::SetProperty(const std::string& property, const std::string& value, std::string& error) {

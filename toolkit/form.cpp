@@ -5,6 +5,7 @@
 
 #include "toolkit/application.h"
 #include "toolkit/button.h"
+#include "toolkit/property_values.h"
 #include "toolkit/window_procedure.h"
 
 namespace {

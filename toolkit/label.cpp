@@ -2,6 +2,7 @@
 #include "toolkit/label.h"
 
 #include "toolkit/application.h"
+#include "toolkit/property_values.h"
 #include "toolkit/text_measure.h"
 
 bool TLabel::SetProperty(const std::string& property, const std::string& value, std::string& error) {

@@ -1,6 +1,8 @@
 // A memo: a text of many lines, such as the licence, with optional scroll bars.
 #include "toolkit/memo.h"
 
+#include "toolkit/property_values.h"
+
 namespace {
 
 constexpr TEnumName<TScrollStyle> kScrollStyleNames[] = {
