@@ -3,8 +3,8 @@
 
 #include <cassert>
 
-#include "toolkit/application.h"
 #include "base/errors.h"
+#include "toolkit/message_fonts.h"
 #include "toolkit/property_values.h"
 #include "toolkit/window_procedure.h"
 
@@ -161,7 +161,7 @@ HBRUSH TControl::ParentBackgroundBrush(HDC dc) const {
   return brush != nullptr ? brush : SystemColorBrush(kColorDialogFace);
 }
 
-HFONT TControl::WindowFont() const { return Application().MessageFont(); }
+HFONT TControl::WindowFont() const { return MessageFont(); }
 
 void TControl::OnNotify(WORD) {}
 

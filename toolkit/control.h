@@ -165,7 +165,7 @@ class TControl {
   // Brings a window just made up to the control's whole state, beyond what the creation
   // itself gave it (font, check, items, read-only...).
   virtual void HandleCreated();
-  // The font of the control's window: the application's message font unless a kind says else.
+  // The font of the control's window: the system's message font unless a kind says else.
   virtual HFONT WindowFont() const;
   // Draws the whole control into `dc`, for a kind whose window is of the toolkit's own class
   // and paints itself; the base draws nothing and leaves the painting to Windows.

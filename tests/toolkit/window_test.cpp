@@ -1,6 +1,7 @@
 // The controls' windows under Wine: a change made before the window exists or after gives the
 // same window; what the user does in a window flows back into the control; the Tab order; the
-// scaling of a form; an error escaping a handler is reported and goes no further.
+// message fonts; the scaling of a form; an error escaping a handler is reported and goes no
+// further.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,6 +18,7 @@
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/memo.h"
+#include "toolkit/message_fonts.h"
 #include "toolkit/panel.h"
 #include "toolkit/window_procedure.h"
 
@@ -232,6 +234,44 @@ TEST_F(WindowTest, TabGoesThroughTheControlsInTheOrderOfTheDescription) {
   // A control inside a hidden panel is passed over.
   panel_->SetVisible(false);
   EXPECT_EQ(form_->NextTabStop(nullptr, false), nullptr);
+}
+
+// The font a window was given, as the system describes it.
+LOGFONTW FontOf(HFONT font) {
+  LOGFONTW description{};
+  GetObjectW(font, sizeof description, &description);
+  return description;
+}
+
+TEST_F(WindowTest, ControlsDrawInTheSystemsMessageFontATitleInItsBoldVariant) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  const HFONT regular = MessageFont();
+  const HFONT bold = BoldMessageFont();
+  ASSERT_NE(regular, nullptr);
+  ASSERT_NE(bold, nullptr);
+  EXPECT_EQ(MessageFont(), regular);  // made once, shared by every window
+  EXPECT_EQ(BoldMessageFont(), bold);
+  for (const HFONT font : {regular, bold}) {
+    const LOGFONTW description = FontOf(font);
+    EXPECT_STREQ(description.lfFaceName, metrics.lfMessageFont.lfFaceName);
+    EXPECT_EQ(description.lfHeight, metrics.lfMessageFont.lfHeight);
+    EXPECT_EQ(description.lfWeight, font == bold ? FW_BOLD : metrics.lfMessageFont.lfWeight);
+  }
+
+  TLabel& title = Add<TLabel>("TopLbl");
+  title.SetFontBold(true);
+  const std::vector<TControl*> plain = {&Add<TLabel>("WelLbl"), &Add<TEdit>("DstEdt"), &Add<TMemo>("LicMemo"),
+                                        &Add<TComboBox>("LngBx"), &Add<TCheckBox>("LicBx"), &Add<TButton>("NBtn")};
+  form_->CreateHandle(nullptr);
+  const auto fontOf = [](const TControl& control) {
+    return reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0));
+  };
+  for (const TControl* control : plain) EXPECT_EQ(fontOf(*control), regular) << control->Name();
+  EXPECT_EQ(fontOf(title), bold);
+  title.SetFontBold(false);
+  EXPECT_EQ(fontOf(title), regular);
 }
 
 TEST_F(WindowTest, AScaledFormHasItsClientAreaAndControlsScaled) {
