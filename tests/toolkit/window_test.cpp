@@ -183,6 +183,7 @@ TEST_F(WindowTest, AChangeBeforeOrAfterTheWindowExistsGivesTheSameWindow) {
 
 TEST_F(WindowTest, WhatTheUserDoesFlowsBackWithoutEchoing) {
   TEdit& edit = Add<TEdit>("DstEdt");
+  TMemo& memo = Add<TMemo>("LicMemo");
   TCheckBox& box = Add<TCheckBox>("PortBx");
   TComboBox& combo = Add<TComboBox>("LngBx");
   combo.SetStyle(csDropDownList);
@@ -192,9 +193,13 @@ TEST_F(WindowTest, WhatTheUserDoesFlowsBackWithoutEchoing) {
   form_->CreateHandle(nullptr);
   form_->SetVisible(true);
 
-  // Typing: the edit window tells its parent, the control takes the text.
+  // Typing: the window of each text box tells its parent, the control takes the text.
   SetWindowTextW(edit.Handle(), L"D:\\Outils");
   EXPECT_EQ(edit.Text(), L"D:\\Outils");
+  // A box of many lines reports no change of a text set from outside, only what is typed or
+  // pasted into it.
+  SendMessageW(memo.Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"Contrat\r\nArticle 1"));
+  EXPECT_EQ(memo.Text(), L"Contrat\r\nArticle 1");
 
   // A click on the check box toggles the control once, and the window shows it.
   Notify(box, BN_CLICKED);
