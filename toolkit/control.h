@@ -35,6 +35,10 @@ enum class TChange : std::uint8_t {
   kLook,  // how the control draws itself: frames, shapes, stretching
 };
 
+// The keys with which a window presses one of its controls wherever the focus is: Enter its
+// default button, Escape its cancel button.
+enum class TDialogKey : std::uint8_t { kEnter, kEscape };
+
 // How a kind's window is made: a standard Windows class, or the toolkit's own class (nullptr),
 // whose one window procedure hands the messages to the control. WS_CHILD, WS_VISIBLE and
 // WS_DISABLED follow from the control's state and are added when the window is made.
@@ -130,6 +134,15 @@ class TControl {
   static TControl* FromHandle(HWND window);
   // Whether the keyboard's Tab key stops at this control.
   virtual bool TabStop() const { return false; }
+  // The Tab key has just given the control the focus; a text box selects its whole text, as a
+  // dialog's Tab does. The base does nothing.
+  virtual void OnTabFocus() {}
+  // Whether the window's dialog key presses this control: true for the window's default button
+  // (Enter) and cancel button (Escape); the base answers false.
+  virtual bool AnswersDialogKey(TDialogKey) const { return false; }
+  // Presses the control as its dialog key does (a button's click); the window calls it only
+  // when the control can take the focus. The base does nothing.
+  virtual void OnDialogKey() {}
 
   // ---- Notifications from the window, dispatched by the toolkit's window procedure ----
   // A standard control's notification code (WM_COMMAND from it to its parent).

@@ -35,6 +35,8 @@ void TTextBox::ApplyChange(TChange change) {
   TControl::ApplyChange(change);
 }
 
+void TTextBox::OnTabFocus() { SendMessageW(Handle(), EM_SETSEL, 0, -1); }
+
 void TTextBox::OnNotify(WORD code) {
   if (code == EN_CHANGE) TakeCaptionFromWindow(WindowText(Handle()));
 }

@@ -27,6 +27,8 @@ class TTextBox : public TControl {
   bool SetProperty(const std::string& property, const std::string& value, std::string& error) override;
 
   bool TabStop() const override { return true; }
+  // The Tab key selects the whole text.
+  void OnTabFocus() override;
   // Text typed into the box becomes the control's text.
   void OnNotify(WORD code) override;
   HBRUSH PrepareDrawing(HDC dc, HBRUSH parentBrush, COLORREF parentColor) const override;

@@ -241,6 +241,79 @@ TEST_F(WindowTest, TabGoesThroughTheControlsInTheOrderOfTheDescription) {
   EXPECT_EQ(form_->NextTabStop(nullptr, false), nullptr);
 }
 
+TEST_F(WindowTest, EnterAndEscapePressTheDefaultAndTheCancelButtonWhereverTheFocusIs) {
+  TEdit& edit = Add<TEdit>("DstEdt");
+  TButton& back = Add<TButton>("BBtn");
+  TButton& next = Add<TButton>("NBtn");
+  TButton& cancel = Add<TButton>("CBtn");
+  next.SetDefault(true);
+  cancel.SetCancel(true);
+  std::vector<std::string> pressed;
+  for (TButton* button : {&back, &next, &cancel}) {
+    button->OnClick = [&pressed](TControl* sender) { pressed.push_back(sender->Name()); };
+  }
+  form_->CreateHandle(nullptr);
+  form_->SetVisible(true);
+  edit.SetFocus();
+  // Enter and Escape reach the window as the dialog keys report them.
+  const auto key = [this](int id) { SendMessageW(form_->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+
+  key(IDOK);
+  key(IDCANCEL);
+  EXPECT_EQ(pressed, (std::vector<std::string>{"NBtn", "CBtn"}));
+  EXPECT_EQ(SendMessageW(form_->Handle(), DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
+
+  // A default button that cannot be pressed is passed over, not replaced by another.
+  pressed.clear();
+  next.SetEnabled(false);
+  key(IDOK);
+  cancel.SetVisible(false);
+  key(IDCANCEL);
+  EXPECT_TRUE(pressed.empty());
+
+  // Without a default button, Enter presses nothing and the window says it has none.
+  next.SetDefault(false);
+  next.SetEnabled(true);
+  key(IDOK);
+  EXPECT_TRUE(pressed.empty());
+  EXPECT_EQ(SendMessageW(form_->Handle(), DM_GETDEFID, 0, 0), 0);
+}
+
+TEST_F(WindowTest, TabSelectsTheWholeTextOfTheTextBoxItComesTo) {
+  TButton& first = Add<TButton>("BwsBtn");
+  TEdit& edit = Add<TEdit>("DstEdt");
+  TMemo& memo = Add<TMemo>("LicMemo");
+  TButton& cancel = Add<TButton>("CBtn");
+  edit.SetText(L"C:\\Program Files\\Corvelle");
+  memo.SetText(L"Contrat\r\nArticle 1");
+  cancel.SetCancel(true);
+  cancel.SetModalResult(kModalResultCancel);
+  // What each box had selected when the focus came to it, read before the next key.
+  std::vector<DWORD> selections;
+  const auto selection = [](const TControl& box) {
+    DWORD start = 0, end = 0;
+    SendMessageW(box.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return MAKELONG(start, end);
+  };
+  cancel.OnClick = [&](TControl*) {
+    selections.push_back(selection(edit));
+    selections.push_back(selection(memo));
+  };
+  form_->CreateHandle(nullptr);
+  // The focus starts on the first control; two Tabs go through the edit box to the memo, then
+  // Escape ends the window (and Alt+F4 ends it should Escape not).
+  for (const MSG& message : {MSG{first.Handle(), WM_KEYDOWN, VK_TAB, 0, 0, {}},
+                             MSG{edit.Handle(), WM_KEYDOWN, VK_TAB, 0, 0, {}},
+                             MSG{form_->Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0, 0, {}},
+                             MSG{form_->Handle(), WM_CLOSE, 0, 0, 0, {}}}) {
+    PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+  }
+  EXPECT_EQ(form_->ShowModal(), kModalResultCancel);
+  ASSERT_EQ(selections.size(), 2u);
+  EXPECT_EQ(selections[0], MAKELONG(0, edit.Text().size()));
+  EXPECT_EQ(selections[1], MAKELONG(0, memo.Text().size()));
+}
+
 // The font a window was given, as the system describes it.
 LOGFONTW FontOf(HFONT font) {
   LOGFONTW description{};
