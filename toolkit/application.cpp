@@ -1,5 +1,4 @@
-// The application: the process's owner window that carries the taskbar entry, its title and
-// icon, and the window shown modally.
+// The application: the owner window that carries the taskbar entry, its title and icon, and the window shown modally.
 #include "toolkit/application.h"
 
 #include "toolkit/message_fonts.h"

@@ -1,4 +1,4 @@
-// The base of every window control: its state, its children, and the property values a window description sets.
+// The base of every window control: its state, its children, its window and the properties a description sets.
 #include "toolkit/control.h"
 
 #include <cassert>

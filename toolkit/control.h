@@ -1,4 +1,4 @@
-// The base of every window control: its state, its children, its window and the properties a window description sets.
+// The base of every window control: its state, its children, its window and the properties a description sets.
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,4 @@
-// The values of a window description's properties: integers, booleans, strings, identifiers,
-// colours and enumerations, read from their text.
+// The values of a window description's properties, read from their text: numbers, strings, colours, names.
 #include "toolkit/property_values.h"
 
 #include <charconv>
