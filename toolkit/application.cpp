@@ -1,23 +1,9 @@
-// The application: the process's owner window that carries the taskbar entry, its title and
-// icon, and the fonts every window of the toolkit uses.
+// The application: the owner window that carries the taskbar entry, its title and icon, and the window shown modally.
 #include "toolkit/application.h"
 
+#include "toolkit/message_fonts.h"
 #include "toolkit/text_measure.h"
 #include "toolkit/window_procedure.h"
-
-namespace {
-
-// The message font as the system describes it; a plain default when the system cannot say.
-LOGFONTW MessageLogFont() {
-  NONCLIENTMETRICSW metrics{};
-  metrics.cbSize = sizeof metrics;
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return metrics.lfMessageFont;
-  LOGFONTW font{};
-  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
-  return font;
-}
-
-}  // namespace
 
 TApplication::TApplication() : TControl("Application") {}
 
@@ -56,23 +42,6 @@ HWND TApplication::OwnerWindow() {
 void TApplication::ShowTaskbarEntry() {
   SetWindowPos(OwnerWindow(), nullptr, 0, 0, 0, 0,
                SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-}
-
-HFONT TApplication::MessageFont() {
-  if (!messageFont_.Valid()) {
-    const LOGFONTW font = MessageLogFont();
-    messageFont_.Reset(CreateFontIndirectW(&font));
-  }
-  return messageFont_.Get();
-}
-
-HFONT TApplication::BoldMessageFont() {
-  if (!boldFont_.Valid()) {
-    LOGFONTW font = MessageLogFont();
-    font.lfWeight = FW_BOLD;
-    boldFont_.Reset(CreateFontIndirectW(&font));
-  }
-  return boldFont_.Get();
 }
 
 int TApplication::DigitHeight() {

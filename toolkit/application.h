@@ -1,5 +1,4 @@
-// The application: the process's owner window that carries the taskbar entry, its title and
-// icon, and the fonts every window of the toolkit uses.
+// The application: the owner window that carries the taskbar entry, its title and icon, and the window shown modally.
 #pragma once
 
 #include <windows.h>
@@ -7,7 +6,6 @@
 #include <string>
 
 #include "toolkit/control.h"
-#include "base/handles.h"
 
 class TApplication : public TControl {
  public:
@@ -28,12 +26,8 @@ class TApplication : public TControl {
   // changing its place among the windows.
   void ShowTaskbarEntry();
 
-  // The system's message font, the font of every control; made once and kept.
-  HFONT MessageFont();
-  // The same font in bold, for the texts that stand out.
-  HFONT BoldMessageFont();
-  // The height in pixels of the digit zero in the message font: the window descriptions'
-  // figures are for 13 and are scaled by this over 13.
+  // The height in pixels of the digit zero in the message font, measured once: the window
+  // descriptions' figures are for 13 and are scaled by this over 13.
   int DigitHeight();
 
   // The window shown modally now, which owns the messages shown meanwhile; nullptr for none.
@@ -48,8 +42,6 @@ class TApplication : public TControl {
 
  private:
   HICON icon_ = nullptr;
-  TFontHandle messageFont_;
-  TFontHandle boldFont_;
   int digitHeight_ = 0;
   HWND modalWindow_ = nullptr;
 };

@@ -1,6 +1,8 @@
 // A bevel: an etched line or frame that separates parts of a window.
 #include "toolkit/bevel.h"
 
+#include "toolkit/property_values.h"
+
 namespace {
 
 constexpr TEnumName<TBevelShape> kBevelShapeNames[] = {

@@ -2,6 +2,7 @@
 #include "toolkit/button.h"
 
 #include "toolkit/form.h"
+#include "toolkit/property_values.h"
 
 void TButton::Click() {
   if (!Enabled() || !Visible()) return;

@@ -36,6 +36,9 @@ class TButton : public TControl {
   TNotifyEvent* EventSlot(std::string_view event) override;
 
   bool TabStop() const override { return true; }
+  // Enter presses the default button, Escape the cancel button: a click.
+  bool AnswersDialogKey(TDialogKey key) const override { return key == TDialogKey::kEnter ? default_ : cancel_; }
+  void OnDialogKey() override { Click(); }
   // A press of the button's window (a click, the space bar, its access key) is a press.
   void OnNotify(WORD code) override;
 

@@ -1,6 +1,8 @@
 // A check box: a caption with a box the user ticks or clears.
 #include "toolkit/check_box.h"
 
+#include "toolkit/property_values.h"
+
 TCheckBox::TCheckBox(std::string name) : TControl(std::move(name)) { SetDefaultSize(0, kDefaultHeight); }
 
 void TCheckBox::SetChecked(bool checked) {

@@ -4,7 +4,8 @@
 #include <cassert>
 #include <cstddef>
 
-#include "toolkit/edit.h"
+#include "toolkit/property_values.h"
+#include "toolkit/text_box.h"
 
 namespace {
 

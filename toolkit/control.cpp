@@ -1,12 +1,11 @@
-// The base of every window control: its state, its children, and the property values a window description sets.
+// The base of every window control: its state, its children, its window and the properties a description sets.
 #include "toolkit/control.h"
 
 #include <cassert>
-#include <charconv>
 
-#include "toolkit/application.h"
 #include "base/errors.h"
-#include "base/utf_text.h"
+#include "toolkit/message_fonts.h"
+#include "toolkit/property_values.h"
 #include "toolkit/window_procedure.h"
 
 TControl::TControl(std::string name) : name_(std::move(name)) {}
@@ -162,7 +161,7 @@ HBRUSH TControl::ParentBackgroundBrush(HDC dc) const {
   return brush != nullptr ? brush : SystemColorBrush(kColorDialogFace);
 }
 
-HFONT TControl::WindowFont() const { return Application().MessageFont(); }
+HFONT TControl::WindowFont() const { return MessageFont(); }
 
 void TControl::OnNotify(WORD) {}
 
@@ -210,100 +209,4 @@ bool TControl::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
 
 bool TControl::SetTextProperty(const std::string& value, std::string& error) {
   return ApplyValue(ParseStringValue, value, error, [this](std::wstring text) { SetCaption(std::move(text)); });
-}
-
-// ---- Property values ----
-
-bool ParseIntegerValue(std::string_view value, int& result, std::string& error) {
-  // from_chars takes a leading minus but no plus and no blanks, which is the form we allow.
-  const char* const first = value.data();
-  const char* const last = first + value.size();
-  int number = 0;
-  const auto [end, code] = std::from_chars(first, last, number);
-  if (value.empty() || code == std::errc::invalid_argument || end != last) {
-    error = "not an integer: " + std::string(value);
-    return false;
-  }
-  if (code == std::errc::result_out_of_range) {
-    error = "integer out of range: " + std::string(value);
-    return false;
-  }
-  result = number;
-  return true;
-}
-
-bool ParseBooleanValue(std::string_view value, bool& result, std::string& error) {
-  if (value == "true" || value == "false") {
-    result = value == "true";
-    return true;
-  }
-  error = "not a boolean (true or false): " + std::string(value);
-  return false;
-}
-
-bool ParseStringValue(std::string_view value, std::wstring& result, std::string& error) {
-  if (value.empty() || value.front() != '"') {
-    error = "not a double-quoted string: " + std::string(value);
-    return false;
-  }
-  std::string bytes;
-  std::size_t i = 1;
-  for (;;) {
-    if (i >= value.size()) {
-      error = "unterminated string: " + std::string(value);
-      return false;
-    }
-    const char ch = value[i++];
-    if (ch == '"') break;
-    if (ch != '\\') {
-      bytes.push_back(ch);
-      continue;
-    }
-    if (i >= value.size()) continue;  // a backslash at the very end: reported as unterminated
-    const char escaped = value[i++];
-    if (escaped != '"' && escaped != '\\') {
-      error = std::string("unknown escape \\") + escaped + " in string: " + std::string(value);
-      return false;
-    }
-    bytes.push_back(escaped);
-  }
-  if (i != value.size()) {
-    error = "text after the closing quote: " + std::string(value);
-    return false;
-  }
-  result = Utf8ToWide(bytes);
-  return true;
-}
-
-namespace {
-
-bool IsIdentifierStart(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_'; }
-bool IsIdentifierPart(char ch) { return IsIdentifierStart(ch) || (ch >= '0' && ch <= '9'); }
-
-}  // namespace
-
-bool ParseIdentifierValue(std::string_view value, std::string& result, std::string& error) {
-  bool valid = !value.empty() && IsIdentifierStart(value.front());
-  for (const char ch : value) valid = valid && IsIdentifierPart(ch);
-  if (!valid) {
-    error = "not an identifier: " + std::string(value);
-    return false;
-  }
-  result = value;
-  return true;
-}
-
-bool ParseColorValue(std::string_view value, TColor& result, std::string& error) {
-  static constexpr TEnumName<TColor> kColorNames[] = {
-      {"clBtnFace", kColorDialogFace},      {"clWindow", kColorWindow},     {"clWindowText", kColorWindowText},
-      {"clWhite", RgbColor(255, 255, 255)}, {"clBlack", RgbColor(0, 0, 0)}, {"clNavy", RgbColor(0, 0, 128)}};
-  if (!value.empty() && IsIdentifierStart(value.front())) return ParseEnumValue(value, kColorNames, result, error);
-  int number = 0;
-  if (!ParseIntegerValue(value, number, error)) return false;
-  if (number < 0 || number > 0xFFFFFF) {
-    error = "colour out of range (0 to 16777215): " + std::string(value);
-    return false;
-  }
-  result = static_cast<TColor>(number);
-  return true;
 }

@@ -1,9 +1,8 @@
-// The base of every window control: its state, its children, and the property values a window description sets.
+// The base of every window control: its state, its children, its window and the properties a description sets.
 #pragma once
 
 #include <windows.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/color.h"
+
 struct TBounds {
   int Left = 0, Top = 0, Width = 0, Height = 0;
   friend bool operator==(const TBounds&, const TBounds&) = default;
@@ -19,28 +20,6 @@ struct TBounds {
 
 class TControl;
 using TNotifyEvent = std::function<void(TControl* sender)>;
-
-// A colour: 0x00BBGGRR for a plain colour; with the top byte 0xFF the low byte is one of the
-// system's colour indices (COLOR_BTNFACE, ...), resolved when the control is painted, so the
-// control follows the user's colour scheme.
-using TColor = std::uint32_t;
-constexpr TColor kSystemColorFlag = 0xFF000000u;
-constexpr TColor kColorDialogFace = kSystemColorFlag | COLOR_BTNFACE;
-constexpr TColor kColorWindow = kSystemColorFlag | COLOR_WINDOW;
-constexpr TColor kColorWindowText = kSystemColorFlag | COLOR_WINDOWTEXT;
-constexpr TColor RgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  return red | (TColor{green} << 8) | (TColor{blue} << 16);
-}
-constexpr bool IsSystemColor(TColor color) { return (color & kSystemColorFlag) == kSystemColorFlag; }
-// The colour as Windows draws it now: a system colour resolved in the user's colour scheme.
-inline COLORREF ResolvedColor(TColor color) {
-  return IsSystemColor(color) ? GetSysColor(static_cast<int>(color & 0xFF)) : color;
-}
-// The system's own brush of a system colour, shared and never to be deleted; nullptr for a plain
-// colour, whose brush its control makes and owns.
-inline HBRUSH SystemColorBrush(TColor color) {
-  return IsSystemColor(color) ? GetSysColorBrush(static_cast<int>(color & 0xFF)) : nullptr;
-}
 
 // What a setter changed, so that a window can follow exactly that.
 enum class TChange : std::uint8_t {
@@ -55,6 +34,10 @@ enum class TChange : std::uint8_t {
   kColor,
   kLook,  // how the control draws itself: frames, shapes, stretching
 };
+
+// The keys with which a window presses one of its controls wherever the focus is: Enter its
+// default button, Escape its cancel button.
+enum class TDialogKey : std::uint8_t { kEnter, kEscape };
 
 // How a kind's window is made: a standard Windows class, or the toolkit's own class (nullptr),
 // whose one window procedure hands the messages to the control. WS_CHILD, WS_VISIBLE and
@@ -129,7 +112,7 @@ class TControl {
 
   // ---- Window description ----
   // Sets one property from its value as a window description writes it (an integer, true or
-  // false, a double-quoted string or an identifier; see the Parse...Value functions below).
+  // false, a double-quoted string or an identifier, as toolkit/property_values.h reads them).
   // Returns false, with the control unchanged and `error` saying why (without the control's
   // name, which the caller adds), for a property this kind does not have or a value of the
   // wrong form. Kinds add their own properties and hand the rest to their base.
@@ -151,6 +134,15 @@ class TControl {
   static TControl* FromHandle(HWND window);
   // Whether the keyboard's Tab key stops at this control.
   virtual bool TabStop() const { return false; }
+  // The Tab key has just given the control the focus; a text box selects its whole text, as a
+  // dialog's Tab does. The base does nothing.
+  virtual void OnTabFocus() {}
+  // Whether the window's dialog key presses this control: true for the window's default button
+  // (Enter) and cancel button (Escape); the base answers false.
+  virtual bool AnswersDialogKey(TDialogKey) const { return false; }
+  // Presses the control as its dialog key does (a button's click); the window calls it only
+  // when the control can take the focus. The base does nothing.
+  virtual void OnDialogKey() {}
 
   // ---- Notifications from the window, dispatched by the toolkit's window procedure ----
   // A standard control's notification code (WM_COMMAND from it to its parent).
@@ -186,7 +178,7 @@ class TControl {
   // Brings a window just made up to the control's whole state, beyond what the creation
   // itself gave it (font, check, items, read-only...).
   virtual void HandleCreated();
-  // The font of the control's window: the application's message font unless a kind says else.
+  // The font of the control's window: the system's message font unless a kind says else.
   virtual HFONT WindowFont() const;
   // Draws the whole control into `dc`, for a kind whose window is of the toolkit's own class
   // and paints itself; the base draws nothing and leaves the painting to Windows.
@@ -229,62 +221,3 @@ class TControl {
 
   friend void AttachWindow(HWND window, TControl& control);
 };
-
-// ---- Property values as a window description writes them ----
-// Each returns true and sets `result`, or returns false with `result` untouched and `error`
-// saying what is wrong with the value.
-
-// A decimal integer, optionally negative, within the range of int: "12", "-3".
-bool ParseIntegerValue(std::string_view value, int& result, std::string& error);
-// "true" or "false".
-bool ParseBooleanValue(std::string_view value, bool& result, std::string& error);
-// A double-quoted UTF-8 string in which \" stands for a quote and \\ for a backslash, with
-// nothing after its closing quote.
-bool ParseStringValue(std::string_view value, std::wstring& result, std::string& error);
-// An identifier: a letter or an underscore, then letters, digits and underscores.
-bool ParseIdentifierValue(std::string_view value, std::string& result, std::string& error);
-// A colour: an integer 0 to 16777215 (0xBBGGRR) or one of the names clBtnFace, clWindow,
-// clWindowText, clWhite, clBlack, clNavy.
-bool ParseColorValue(std::string_view value, TColor& result, std::string& error);
-
-// One value of an enumeration and its name in a window description.
-template <class E>
-struct TEnumName {
-  const char* Name;
-  E Value;
-};
-
-// An identifier that names one of `names`.
-template <class E, std::size_t N>
-bool ParseEnumValue(std::string_view value, const TEnumName<E> (&names)[N], E& result, std::string& error) {
-  std::string identifier;
-  if (!ParseIdentifierValue(value, identifier, error)) return false;
-  for (const TEnumName<E>& entry : names) {
-    if (identifier == entry.Name) {
-      result = entry.Value;
-      return true;
-    }
-  }
-  error = "unknown value \"" + identifier + "\"";
-  return false;
-}
-
-// Parses `value` with one of the Parse...Value functions and hands the result to `set`;
-// returns false, without calling `set`, when the value does not parse. Keeps each kind's
-// SetProperty to one line per property.
-template <class V, class Set>
-bool ApplyValue(bool (*parse)(std::string_view, V&, std::string&), std::string_view value, std::string& error,
-                Set set) {
-  V parsed{};
-  if (!parse(value, parsed, error)) return false;
-  set(std::move(parsed));
-  return true;
-}
-
-template <class E, std::size_t N, class Set>
-bool ApplyEnumValue(const TEnumName<E> (&names)[N], std::string_view value, std::string& error, Set set) {
-  E parsed{};
-  if (!ParseEnumValue(value, names, parsed, error)) return false;
-  set(parsed);
-  return true;
-}

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "toolkit/application.h"
-#include "toolkit/button.h"
+#include "toolkit/property_values.h"
 #include "toolkit/window_procedure.h"
 
 namespace {
@@ -94,13 +94,12 @@ void CollectInOrder(TControl& control, std::vector<TControl*>& controls) {
   }
 }
 
-// The first button below `control` that is the window's default (or cancel) button.
-TButton* FindDialogButton(TControl& control, int id) {
+// The first control below `control` that the window's `key` presses, in the order of the
+// description; nullptr for none.
+TControl* FindDialogKeyControl(TControl& control, TDialogKey key) {
   for (const std::unique_ptr<TControl>& child : control.Children()) {
-    if (auto* button = dynamic_cast<TButton*>(child.get())) {
-      if ((id == IDOK && button->Default()) || (id == IDCANCEL && button->Cancel())) return button;
-    }
-    if (TButton* found = FindDialogButton(*child, id)) return found;
+    if (child->AnswersDialogKey(key)) return child.get();
+    if (TControl* found = FindDialogKeyControl(*child, key)) return found;
   }
   return nullptr;
 }
@@ -206,15 +205,14 @@ bool TForm::HandleTabKey(const MSG& message) {
   }
   if (TControl* next = NextTabStop(focused, backwards)) {
     next->SetFocus();
-    // A text box takes the whole text selected, as a dialog's Tab gives it.
-    if (dynamic_cast<const TButton*>(next) == nullptr) SendMessageW(next->Handle(), EM_SETSEL, 0, -1);
+    next->OnTabFocus();
   }
   return true;
 }
 
-void TForm::PressDialogButton(int id) {
-  TButton* button = FindDialogButton(*this, id);
-  if (button != nullptr && button->CanFocus()) button->Click();
+void TForm::PressDialogKey(TDialogKey key) {
+  TControl* control = FindDialogKeyControl(*this, key);
+  if (control != nullptr && control->CanFocus()) control->OnDialogKey();
 }
 
 int TForm::ShowModal() {
@@ -289,14 +287,14 @@ bool TForm::OnMessage(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
       return true;
     case WM_COMMAND:
       // Enter and Escape, as the dialog keys report them.
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) PressDialogButton(LOWORD(wParam));
+      if (LOWORD(wParam) == IDOK) PressDialogKey(TDialogKey::kEnter);
+      if (LOWORD(wParam) == IDCANCEL) PressDialogKey(TDialogKey::kEscape);
       result = 0;
       return true;
-    case DM_GETDEFID: {
-      TButton* button = FindDialogButton(*this, IDOK);
-      result = button != nullptr ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;
+    case DM_GETDEFID:
+      // The default button's window bears the identifier IDOK.
+      result = FindDialogKeyControl(*this, TDialogKey::kEnter) != nullptr ? MAKELRESULT(IDOK, DC_HASDEFID) : 0;
       return true;
-    }
     case WM_ERASEBKGND: {
       RECT area;
       GetClientRect(Handle(), &area);

@@ -131,8 +131,9 @@ class TForm : public TControl {
   RECT WindowRectangle() const;
   // Moves the focus as Tab or Shift+Tab does; false when the key is not Tab.
   bool HandleTabKey(const MSG& message);
-  // Presses the default or the cancel button for Enter or Escape.
-  void PressDialogButton(int id);
+  // Presses the control that `key` presses (the default or the cancel button), when it can
+  // take the focus.
+  void PressDialogKey(TDialogKey key);
   // Gives the focus back to the control that had it before the window went inactive (a message
   // box came up), or to the first control the Tab key stops at.
   void RestoreFocus();

@@ -16,6 +16,7 @@
 #include "toolkit/label.h"
 #include "toolkit/memo.h"
 #include "toolkit/panel.h"
+#include "toolkit/property_values.h"
 #include "base/string_list.h"
 
 namespace {

@@ -1,7 +1,8 @@
 // A label: a text on its parent's background, sized to its text unless told otherwise.
 #include "toolkit/label.h"
 
-#include "toolkit/application.h"
+#include "toolkit/message_fonts.h"
+#include "toolkit/property_values.h"
 #include "toolkit/text_measure.h"
 
 bool TLabel::SetProperty(const std::string& property, const std::string& value, std::string& error) {
@@ -24,7 +25,7 @@ TWindowParams TLabel::WindowParams() const {
 }
 
 HFONT TLabel::WindowFont() const {
-  return fontBold_ ? Application().BoldMessageFont() : Application().MessageFont();
+  return fontBold_ ? BoldMessageFont() : MessageFont();
 }
 
 void TLabel::FitToText() {

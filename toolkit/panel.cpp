@@ -1,6 +1,8 @@
 // A panel: a plain container for other controls, with an optional etched or raised frame.
 #include "toolkit/panel.h"
 
+#include "toolkit/property_values.h"
+
 namespace {
 
 constexpr TEnumName<TBevelCut> kBevelCutNames[] = {

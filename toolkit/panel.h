@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "toolkit/color.h"
 #include "toolkit/control.h"
 #include "base/handles.h"
 

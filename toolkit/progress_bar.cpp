@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "toolkit/property_values.h"
+
 TProgressBar::TProgressBar(std::string name) : TControl(std::move(name)) { SetDefaultSize(0, kDefaultHeight); }
 
 void TProgressBar::SetRange(int min, int max) {

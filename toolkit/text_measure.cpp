@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "toolkit/application.h"
 #include "base/handles.h"
+#include "toolkit/message_fonts.h"
 
 TSize MeasureText(std::wstring_view text, HFONT font) {
   const TDcHandle dc(CreateCompatibleDC(nullptr));
@@ -25,4 +25,4 @@ TSize MeasureWrappedText(std::wstring_view text, HFONT font, int width) {
   return {area.right - area.left, area.bottom - area.top};
 }
 
-int MessageFontTextWidth(std::wstring_view text) { return MeasureText(text, Application().MessageFont()).Width; }
+int MessageFontTextWidth(std::wstring_view text) { return MeasureText(text, MessageFont()).Width; }

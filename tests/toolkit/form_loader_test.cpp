@@ -25,6 +25,7 @@
 #include "toolkit/label.h"
 #include "toolkit/memo.h"
 #include "toolkit/panel.h"
+#include "toolkit/property_values.h"
 #include "base/utf_text.h"
 
 namespace {
@@ -277,6 +278,81 @@ TEST_F(FormLoaderTest, RefusesADescriptionThatDoesNotStartWithTheWindow) {
       EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << c.label << ": " << error.what();
     }
   }
+}
+
+// ---- Property values read on their own ----
+
+// The result of parsing `text` into a result that held `before`: whether it was accepted, the
+// result afterwards and the error.
+template <class V>
+struct TParsed {
+  bool accepted;
+  V result;
+  std::string error;
+};
+
+template <class V>
+TParsed<V> Parse(bool (*parse)(std::string_view, V&, std::string&), std::string_view text, V before) {
+  TParsed<V> parsed{false, before, {}};
+  parsed.accepted = parse(text, parsed.result, parsed.error);
+  return parsed;
+}
+
+TEST(PropertyValues, ColoursByNameOrAsBlueGreenRed) {
+  const struct {
+    const char* text;
+    TColor colour;
+    bool system;  // drawn in the user's colour scheme
+  } accepted[] = {{"clBtnFace", kColorDialogFace, true},
+                  {"clWindow", kColorWindow, true},
+                  {"clWindowText", kColorWindowText, true},
+                  {"clWhite", RgbColor(255, 255, 255), false},
+                  {"clBlack", RgbColor(0, 0, 0), false},
+                  {"clNavy", RgbColor(0, 0, 128), false},
+                  {"255", RgbColor(255, 0, 0), false},  // the low byte is red
+                  {"16711680", RgbColor(0, 0, 255), false},
+                  {"16777215", RgbColor(255, 255, 255), false}};
+  for (const auto& c : accepted) {
+    const TParsed<TColor> parsed = Parse(ParseColorValue, c.text, TColor{7});
+    EXPECT_TRUE(parsed.accepted) << c.text << ": " << parsed.error;
+    EXPECT_EQ(parsed.result, c.colour) << c.text;
+    EXPECT_EQ(IsSystemColor(parsed.result), c.system) << c.text;
+  }
+
+  const struct {
+    const char* text;
+    const char* reason;
+  } refused[] = {{"-1", "colour out of range"},          {"16777216", "colour out of range"},
+                 {"clRed", "unknown value \"clRed\""},   {"0xFF", "not an integer"},
+                 {"\"clNavy\"", "not an integer"},        {"", "not an integer"}};
+  for (const auto& c : refused) {
+    const TParsed<TColor> parsed = Parse(ParseColorValue, c.text, TColor{7});
+    EXPECT_FALSE(parsed.accepted) << c.text;
+    EXPECT_EQ(parsed.result, TColor{7}) << c.text << ": a refused value changed the result";
+    EXPECT_NE(parsed.error.find(c.reason), std::string::npos) << c.text << ": " << parsed.error;
+  }
+}
+
+TEST(PropertyValues, AcceptedValuesSetTheResultRefusedOnesLeaveIt) {
+  EXPECT_EQ(Parse(ParseIntegerValue, "-2147483648", 5).result, -2147483647 - 1);
+  EXPECT_EQ(Parse(ParseIntegerValue, "12 ", 5).result, 5);
+  EXPECT_EQ(Parse(ParseBooleanValue, "false", true).result, false);
+  EXPECT_EQ(Parse(ParseBooleanValue, "FALSE", true).result, true);
+  EXPECT_EQ(Parse(ParseStringValue, "\"Fran\xC3\xA7" "ais\"", std::wstring(L"x")).result, L"Fran\u00E7ais");
+  EXPECT_EQ(Parse(ParseStringValue, "\"\"", std::wstring(L"x")).result, L"");
+  EXPECT_EQ(Parse(ParseStringValue, "\"a", std::wstring(L"x")).result, L"x");
+  EXPECT_EQ(Parse(ParseIdentifierValue, "_Pan2", std::string("x")).result, "_Pan2");
+  EXPECT_EQ(Parse(ParseIdentifierValue, "2Pan", std::string("x")).result, "x");
+
+  enum TSide { kLeft, kRight };
+  static constexpr TEnumName<TSide> kSides[] = {{"sdLeft", kLeft}, {"sdRight", kRight}};
+  TSide side = kLeft;
+  std::string error;
+  EXPECT_TRUE(ParseEnumValue("sdRight", kSides, side, error));
+  EXPECT_EQ(side, kRight);
+  EXPECT_FALSE(ParseEnumValue("sdright", kSides, side, error));  // names are exact
+  EXPECT_EQ(error, "unknown value \"sdright\"");
+  EXPECT_EQ(side, kRight);
 }
 
 // ---- The wizard window's description ----

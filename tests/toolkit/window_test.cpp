@@ -1,6 +1,7 @@
 // The controls' windows under Wine: a change made before the window exists or after gives the
 // same window; what the user does in a window flows back into the control; the Tab order; the
-// scaling of a form; an error escaping a handler is reported and goes no further.
+// message fonts; the scaling of a form; an error escaping a handler is reported and goes no
+// further.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,6 +18,7 @@
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/memo.h"
+#include "toolkit/message_fonts.h"
 #include "toolkit/panel.h"
 #include "toolkit/window_procedure.h"
 
@@ -181,6 +183,7 @@ TEST_F(WindowTest, AChangeBeforeOrAfterTheWindowExistsGivesTheSameWindow) {
 
 TEST_F(WindowTest, WhatTheUserDoesFlowsBackWithoutEchoing) {
   TEdit& edit = Add<TEdit>("DstEdt");
+  TMemo& memo = Add<TMemo>("LicMemo");
   TCheckBox& box = Add<TCheckBox>("PortBx");
   TComboBox& combo = Add<TComboBox>("LngBx");
   combo.SetStyle(csDropDownList);
@@ -190,9 +193,13 @@ TEST_F(WindowTest, WhatTheUserDoesFlowsBackWithoutEchoing) {
   form_->CreateHandle(nullptr);
   form_->SetVisible(true);
 
-  // Typing: the edit window tells its parent, the control takes the text.
+  // Typing: the window of each text box tells its parent, the control takes the text.
   SetWindowTextW(edit.Handle(), L"D:\\Outils");
   EXPECT_EQ(edit.Text(), L"D:\\Outils");
+  // A box of many lines reports no change of a text set from outside, only what is typed or
+  // pasted into it.
+  SendMessageW(memo.Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"Contrat\r\nArticle 1"));
+  EXPECT_EQ(memo.Text(), L"Contrat\r\nArticle 1");
 
   // A click on the check box toggles the control once, and the window shows it.
   Notify(box, BN_CLICKED);
@@ -232,6 +239,117 @@ TEST_F(WindowTest, TabGoesThroughTheControlsInTheOrderOfTheDescription) {
   // A control inside a hidden panel is passed over.
   panel_->SetVisible(false);
   EXPECT_EQ(form_->NextTabStop(nullptr, false), nullptr);
+}
+
+TEST_F(WindowTest, EnterAndEscapePressTheDefaultAndTheCancelButtonWhereverTheFocusIs) {
+  TEdit& edit = Add<TEdit>("DstEdt");
+  TButton& back = Add<TButton>("BBtn");
+  TButton& next = Add<TButton>("NBtn");
+  TButton& cancel = Add<TButton>("CBtn");
+  next.SetDefault(true);
+  cancel.SetCancel(true);
+  std::vector<std::string> pressed;
+  for (TButton* button : {&back, &next, &cancel}) {
+    button->OnClick = [&pressed](TControl* sender) { pressed.push_back(sender->Name()); };
+  }
+  form_->CreateHandle(nullptr);
+  form_->SetVisible(true);
+  edit.SetFocus();
+  // Enter and Escape reach the window as the dialog keys report them.
+  const auto key = [this](int id) { SendMessageW(form_->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+
+  key(IDOK);
+  key(IDCANCEL);
+  EXPECT_EQ(pressed, (std::vector<std::string>{"NBtn", "CBtn"}));
+  EXPECT_EQ(SendMessageW(form_->Handle(), DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
+
+  // A default button that cannot be pressed is passed over, not replaced by another.
+  pressed.clear();
+  next.SetEnabled(false);
+  key(IDOK);
+  cancel.SetVisible(false);
+  key(IDCANCEL);
+  EXPECT_TRUE(pressed.empty());
+
+  // Without a default button, Enter presses nothing and the window says it has none.
+  next.SetDefault(false);
+  next.SetEnabled(true);
+  key(IDOK);
+  EXPECT_TRUE(pressed.empty());
+  EXPECT_EQ(SendMessageW(form_->Handle(), DM_GETDEFID, 0, 0), 0);
+}
+
+TEST_F(WindowTest, TabSelectsTheWholeTextOfTheTextBoxItComesTo) {
+  TButton& first = Add<TButton>("BwsBtn");
+  TEdit& edit = Add<TEdit>("DstEdt");
+  TMemo& memo = Add<TMemo>("LicMemo");
+  TButton& cancel = Add<TButton>("CBtn");
+  edit.SetText(L"C:\\Program Files\\Corvelle");
+  memo.SetText(L"Contrat\r\nArticle 1");
+  cancel.SetCancel(true);
+  cancel.SetModalResult(kModalResultCancel);
+  // What each box had selected when the focus came to it, read before the next key.
+  std::vector<DWORD> selections;
+  const auto selection = [](const TControl& box) {
+    DWORD start = 0, end = 0;
+    SendMessageW(box.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return MAKELONG(start, end);
+  };
+  cancel.OnClick = [&](TControl*) {
+    selections.push_back(selection(edit));
+    selections.push_back(selection(memo));
+  };
+  form_->CreateHandle(nullptr);
+  // The focus starts on the first control; two Tabs go through the edit box to the memo, then
+  // Escape ends the window (and Alt+F4 ends it should Escape not).
+  for (const MSG& message : {MSG{first.Handle(), WM_KEYDOWN, VK_TAB, 0, 0, {}},
+                             MSG{edit.Handle(), WM_KEYDOWN, VK_TAB, 0, 0, {}},
+                             MSG{form_->Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0, 0, {}},
+                             MSG{form_->Handle(), WM_CLOSE, 0, 0, 0, {}}}) {
+    PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
+  }
+  EXPECT_EQ(form_->ShowModal(), kModalResultCancel);
+  ASSERT_EQ(selections.size(), 2u);
+  EXPECT_EQ(selections[0], MAKELONG(0, edit.Text().size()));
+  EXPECT_EQ(selections[1], MAKELONG(0, memo.Text().size()));
+}
+
+// The font a window was given, as the system describes it.
+LOGFONTW FontOf(HFONT font) {
+  LOGFONTW description{};
+  GetObjectW(font, sizeof description, &description);
+  return description;
+}
+
+TEST_F(WindowTest, ControlsDrawInTheSystemsMessageFontATitleInItsBoldVariant) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+  const HFONT regular = MessageFont();
+  const HFONT bold = BoldMessageFont();
+  ASSERT_NE(regular, nullptr);
+  ASSERT_NE(bold, nullptr);
+  EXPECT_EQ(MessageFont(), regular);  // made once, shared by every window
+  EXPECT_EQ(BoldMessageFont(), bold);
+  for (const HFONT font : {regular, bold}) {
+    const LOGFONTW description = FontOf(font);
+    EXPECT_STREQ(description.lfFaceName, metrics.lfMessageFont.lfFaceName);
+    EXPECT_EQ(description.lfHeight, metrics.lfMessageFont.lfHeight);
+    EXPECT_EQ(description.lfWeight, font == bold ? FW_BOLD : metrics.lfMessageFont.lfWeight);
+  }
+
+  TLabel& title = Add<TLabel>("TopLbl");
+  title.SetFontBold(true);
+  const std::vector<TControl*> plain = {&Add<TLabel>("WelLbl"), &Add<TEdit>("DstEdt"), &Add<TMemo>("LicMemo"),
+                                        &Add<TComboBox>("LngBx"), &Add<TCheckBox>("LicBx"), &Add<TButton>("NBtn")};
+  form_->CreateHandle(nullptr);
+  const auto fontOf = [](const TControl& control) {
+    return reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0));
+  };
+  for (const TControl* control : plain) EXPECT_EQ(fontOf(*control), regular) << control->Name();
+  EXPECT_EQ(fontOf(title), bold);
+  title.SetFontBold(false);
+  EXPECT_EQ(fontOf(title), regular);
 }
 
 TEST_F(WindowTest, AScaledFormHasItsClientAreaAndControlsScaled) {
