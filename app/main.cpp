@@ -10,6 +10,9 @@
 #include "app/command_line.h"
 #include "app/main_form.h"
 #include "app/setup_state.h"
+#include "base/diagnostic_log.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 #include "install/installation_steps.h"
 #include "payload/attached_files.h"
 #include "system/dll_search.h"
@@ -18,10 +21,7 @@
 #include "texts/product_version.h"
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
-#include "base/diagnostic_log.h"
 #include "toolkit/form_loader.h"
-#include "base/errors.h"
-#include "base/utf_text.h"
 #include "toolkit/window_procedure.h"
 
 namespace {

@@ -7,6 +7,9 @@
 #include <map>
 
 #include "app/command_line.h"
+#include "base/diagnostic_log.h"
+#include "base/stream.h"
+#include "base/utf_text.h"
 #include "install/installation_steps.h"
 #include "payload/attached_files.h"
 #include "system/destination_folders.h"
@@ -17,12 +20,9 @@
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
-#include "base/diagnostic_log.h"
 #include "toolkit/form_loader.h"
 #include "toolkit/progress_bar.h"
-#include "base/stream.h"
 #include "toolkit/text_measure.h"
-#include "base/utf_text.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -191,8 +191,8 @@ void TMainForm::LngChg() {
   Application().SetTitle(title);
   SetCaption(title);
   TopLbl->SetCaption(Utf8ToWide(PageTitles[CurrentLanguage][kWelcomePage]));
-  WelLbl->SetCaption(
-      Utf8ToWide(FormatText(WelcomeFmt[CurrentLanguage], {ProductTitle[CurrentLanguage], BetaSuffix[CurrentLanguage]})));
+  WelLbl->SetCaption(Utf8ToWide(
+      FormatText(WelcomeFmt[CurrentLanguage], {ProductTitle[CurrentLanguage], BetaSuffix[CurrentLanguage]})));
   LicBx->SetCaption(Text(LicenceAcceptCaption));
   BwsBtn->SetCaption(Text(BrowseCaption));
 
@@ -227,9 +227,7 @@ void TMainForm::NormaliseDestination() {
   }
 }
 
-TSetupChoices TMainForm::Choices() const {
-  return {Inst2AllBx->Checked(), DskBx->Checked(), FinBx->Checked()};
-}
+TSetupChoices TMainForm::Choices() const { return {Inst2AllBx->Checked(), DskBx->Checked(), FinBx->Checked()}; }
 
 void TMainForm::GoToPage(TPage page) {
   assert(page < kPageCountWithClosing && "a page beyond the closing step");

@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/setup_state.h"
+#include "base/date_time.h"
 #include "install/installation_steps.h"
 #include "pictures/png_image.h"
 #include "system/settings.h"
@@ -17,7 +18,6 @@
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
-#include "base/date_time.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/image.h"
@@ -99,15 +99,15 @@ class TMainForm : public TForm {
   TButton* NBtn;
   TButton* CBtn;
 
-  TElevation Elevation;         // whether the setup runs with administrator rights
+  TElevation Elevation;              // whether the setup runs with administrator rights
   TPage CurrentPage = kWelcomePage;  // page shown by the wizard
   bool LicenceShown = false;         // the licence text has been looked up once
   bool InstallStarted = false;       // the installation has begun: the end of the run saves its record
   // The panel of each page; the closing step has none of its own and repeats the installing page's.
   std::array<TPanel*, kPageCountWithClosing> PagePanels{};
-  bool ClosingAllowed = false;  // the window may close without the cancel question
-  bool UpdateMode = false;      // a previous installation's settings exist: the licence page is skipped
-  TInstallation Installation;   // begun on the installing page: its log, plan and stamp
+  bool ClosingAllowed = false;      // the window may close without the cancel question
+  bool UpdateMode = false;          // a previous installation's settings exist: the licence page is skipped
+  TInstallation Installation;       // begun on the installing page: its log, plan and stamp
   std::unique_ptr<TPNGImage> Logo;  // the picture of LogoImg; none when it could not be read
 
  private:

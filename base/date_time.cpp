@@ -42,19 +42,18 @@ int DaysInMonth(int year, int month) {
 }  // namespace
 
 bool IsValidDateTime(const TDateTimeParts& parts) {
-  return parts.Year >= 1 && parts.Year <= 9999 && parts.Month >= 1 && parts.Month <= 12 &&
-         parts.Day >= 1 && parts.Day <= DaysInMonth(parts.Year, parts.Month) && parts.Hour >= 0 &&
-         parts.Hour < 24 && parts.Minute >= 0 && parts.Minute < 60 && parts.Second >= 0 &&
-         parts.Second < 60 && parts.Millisecond >= 0 && parts.Millisecond < 1000;
+  return parts.Year >= 1 && parts.Year <= 9999 && parts.Month >= 1 && parts.Month <= 12 && parts.Day >= 1 &&
+         parts.Day <= DaysInMonth(parts.Year, parts.Month) && parts.Hour >= 0 && parts.Hour < 24 && parts.Minute >= 0 &&
+         parts.Minute < 60 && parts.Second >= 0 && parts.Second < 60 && parts.Millisecond >= 0 &&
+         parts.Millisecond < 1000;
 }
 
 TDateTime EncodeDateTime(const TDateTimeParts& parts) {
   assert(IsValidDateTime(parts));
   const auto days = static_cast<double>(
-      DaysFromCivil(parts.Year, static_cast<unsigned>(parts.Month), static_cast<unsigned>(parts.Day)) -
-      kEpochDays);
-  const auto milliseconds = static_cast<double>(
-      ((parts.Hour * 60 + parts.Minute) * 60 + parts.Second) * 1000 + parts.Millisecond);
+      DaysFromCivil(parts.Year, static_cast<unsigned>(parts.Month), static_cast<unsigned>(parts.Day)) - kEpochDays);
+  const auto milliseconds =
+      static_cast<double>(((parts.Hour * 60 + parts.Minute) * 60 + parts.Second) * 1000 + parts.Millisecond);
   const double time = milliseconds / static_cast<double>(kMillisecondsPerDay);
   // Before the epoch the whole part counts backwards while the fraction still runs forwards
   // through the day, so -1.25 is 29 December 1899 at 06:00.

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "base/handles.h"
 #include "base/errors.h"
+#include "base/handles.h"
 #include "base/utf_text.h"
 
 namespace {
@@ -22,8 +22,8 @@ std::string TimePrefix() {
   SYSTEMTIME now;
   GetLocalTime(&now);
   char text[32];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u  ", now.wYear, now.wMonth, now.wDay,
-                now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u  ", now.wYear, now.wMonth, now.wDay, now.wHour,
+                now.wMinute, now.wSecond, now.wMilliseconds);
   return text;
 }
 
@@ -32,8 +32,8 @@ std::string TimePrefix() {
 bool OpenDiagnosticLog(const std::wstring& path) {
   // FILE_APPEND_DATA without FILE_WRITE_DATA: every write lands at the end, even when another
   // process of the run has written in between.
-  LogFile().Reset(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LogFile().Reset(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
   return LogFile().Valid();
 }
 

@@ -106,8 +106,7 @@ struct TRegKeyTraits : TNullInvalidTraits<HKEY> {
   static bool IsPredefinedRoot(HKEY key) {
     // The roots are the numbers 0x80000000 to 0x80000006, sign-extended in 64-bit programs.
     const auto value = reinterpret_cast<LONG_PTR>(key);
-    return value >= reinterpret_cast<LONG_PTR>(HKEY_CLASSES_ROOT) &&
-           value <= reinterpret_cast<LONG_PTR>(HKEY_DYN_DATA);
+    return value >= reinterpret_cast<LONG_PTR>(HKEY_CLASSES_ROOT) && value <= reinterpret_cast<LONG_PTR>(HKEY_DYN_DATA);
   }
   static void Close(HKEY key) {
     assert(!IsPredefinedRoot(key));

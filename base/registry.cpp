@@ -44,8 +44,8 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate) {
   HKEY opened = nullptr;
   LONG result;
   if (canCreate) {
-    result = RegCreateKeyExA(root_, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                             &opened, nullptr);
+    result = RegCreateKeyExA(root_, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &opened,
+                             nullptr);
   } else {
     result = RegOpenKeyExA(root_, key.c_str(), 0, KEY_ALL_ACCESS, &opened);
   }

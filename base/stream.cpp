@@ -118,8 +118,7 @@ TResourceStream::TResourceStream(const wchar_t* name, const wchar_t* type, HMODU
   const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
   if (bytes == nullptr) {
     const DWORD windowsError = GetLastError();  // before the message is made
-    throw EIoError("resource " + ResourceName(name) + " of type " + ResourceName(type) + " not found",
-                        windowsError);
+    throw EIoError("resource " + ResourceName(name) + " of type " + ResourceName(type) + " not found", windowsError);
   }
   const DWORD size = SizeofResource(module, resource);
   SetPointer(static_cast<const std::uint8_t*>(bytes),

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "base/handles.h"
 #include "base/errors.h"
+#include "base/handles.h"
 #include "base/utf_text.h"
 
 namespace {
@@ -36,8 +36,7 @@ class TNewFile {
  public:
   explicit TNewFile(std::wstring path)
       : path_(std::move(path)),
-        handle_(CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr)),
+        handle_(CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)),
         created_(handle_.Valid()) {}
   TNewFile(const TNewFile&) = delete;
   TNewFile& operator=(const TNewFile&) = delete;
@@ -124,8 +123,8 @@ std::optional<std::size_t> TStringList::IndexOf(const std::string& line, TLineCo
 }
 
 void TStringList::LoadFromFile(const std::wstring& path) {
-  const TFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  const TFileHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) ThrowTextFileError("Cannot open file", path, GetLastError());
 
   // The whole file is read before the list changes, so a failed read leaves the lines as they were.

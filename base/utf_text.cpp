@@ -51,4 +51,3 @@ std::string WideToUtf8(std::wstring_view text) {
   }
   return result;
 }
-

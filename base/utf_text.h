@@ -18,4 +18,3 @@ std::wstring Utf8ToWide(std::string_view text);
 // two bytes (up to 0x7FF) or three bytes; so any UTF-16 path survives the way to 8-bit text
 // and back through Utf8ToWide unchanged.
 std::string WideToUtf8(std::wstring_view text);
-

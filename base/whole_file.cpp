@@ -31,7 +31,8 @@ std::optional<std::uint32_t> ReadWholeFile(HANDLE file, std::uint64_t largest, s
   for (;;) {
     if (done == bytes.size()) {
       if (done > largest) return Refuse(bytes, ERROR_FILE_TOO_LARGE);
-      bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(largest + 1, 2 * static_cast<std::uint64_t>(done))));
+      bytes.resize(
+          static_cast<std::size_t>(std::min<std::uint64_t>(largest + 1, 2 * static_cast<std::uint64_t>(done))));
     }
     DWORD got = 0;
     const DWORD wanted = static_cast<DWORD>(std::min(bytes.size() - done, kLargestRead));

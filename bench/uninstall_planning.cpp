@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "base/date_time.h"
+#include "base/string_list.h"
+#include "base/utf_text.h"
 #include "install/uninstall.h"
 #include "install/update_log.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
-#include "base/date_time.h"
-#include "base/string_list.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -93,7 +93,6 @@ int main(int argc, char** argv) {
   }
   update.SaveToFile(updateLog);
   const double updateMs = MedianPlanning(destination, repetitions, items);
-  std::printf("update_log lines=%d bytes=%lld items=%zu median_ms=%.1f\n", lines, FileSize(updateLog), items,
-              updateMs);
+  std::printf("update_log lines=%d bytes=%lld items=%zu median_ms=%.1f\n", lines, FileSize(updateLog), items, updateMs);
   return 0;
 }

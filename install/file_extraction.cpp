@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
+#include "base/diagnostic_log.h"
+#include "base/handles.h"
+#include "base/utf_text.h"
 #include "install/install_log.h"
 #include "system/file_dates.h"
 #include "system/path_helpers.h"
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
-#include "base/diagnostic_log.h"
-#include "base/handles.h"
-#include "base/utf_text.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cassert>
 #include <optional>
 
-#include "system/path_helpers.h"
 #include "base/diagnostic_log.h"
 #include "base/errors.h"
 #include "base/utf_text.h"
+#include "system/path_helpers.h"
 
 namespace {
 

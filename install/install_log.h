@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "system/path_helpers.h"
 #include "base/string_list.h"
+#include "system/path_helpers.h"
 
 // The marks that begin the installation log's lines of a made folder and of a written file.
 inline constexpr std::string_view kMadeDirMark = "Made Dir: ";

@@ -1,9 +1,9 @@
 // The install plan: which payload files one installation writes, where, and which are logged.
 #include "install/install_plan.h"
 
+#include "base/utf_text.h"
 #include "system/file_dates.h"
 #include "system/path_helpers.h"
-#include "base/utf_text.h"
 
 namespace {
 

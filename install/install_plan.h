@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/string_list.h"
 #include "install/file_to_install.h"
 #include "payload/attached_files.h"
 #include "system/destination_folders.h"
-#include "base/string_list.h"
 
 // How a request treats a target that already exists.
 enum TPlanMode : std::uint8_t {
@@ -24,8 +24,8 @@ enum class TLogging : std::uint8_t { kLogged, kUnlogged };
 // The plan of one installation: plain data, made before anything is written. The first two
 // fields are set when the plan is started and decide how every request is planned.
 struct TInstallPlan {
-  bool ForceOverwrite = false;  // every request plans as kAlwaysWrite (a normal installation)
-  std::wstring PublicFolder;    // a target inside this folder is listed for the update log
+  bool ForceOverwrite = false;        // every request plans as kAlwaysWrite (a normal installation)
+  std::wstring PublicFolder;          // a target inside this folder is listed for the update log
   std::vector<TFileToInstall> Items;  // in the order they are written
   TStringList UpdateList;             // public-folder files of this installation, UTF-8 lines
 };
@@ -42,9 +42,9 @@ void AddToPlan(TInstallPlan& plan, const std::vector<TAttachedFile>& records, st
 // targets.
 struct TPlanInputs {
   TInstallKind Kind = TInstallKind::kNormal;  // a normal installation writes every file
-  std::wstring Destination;                    // the program files go here
-  std::wstring DataFolder;                     // the templates and snippets go here
-  std::wstring PublicFolder;                   // targets inside it are listed for the update log
+  std::wstring Destination;                   // the program files go here
+  std::wstring DataFolder;                    // the templates and snippets go here
+  std::wstring PublicFolder;                  // targets inside it are listed for the update log
 };
 
 // The fixed requests of one installation: cwp.exe and Licence.txt into the destination folder,

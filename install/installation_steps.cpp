@@ -4,13 +4,13 @@
 
 #include <exception>
 
+#include "base/diagnostic_log.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 #include "install/data_folders.h"
 #include "install/stamp_files.h"
 #include "install/update_log.h"
 #include "system/path_helpers.h"
-#include "base/diagnostic_log.h"
-#include "base/errors.h"
-#include "base/utf_text.h"
 
 namespace {
 

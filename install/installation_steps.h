@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/date_time.h"
 #include "install/file_extraction.h"
 #include "install/install_log.h"
 #include "install/install_plan.h"
@@ -13,12 +14,11 @@
 #include "system/destination_folders.h"
 #include "system/settings.h"
 #include "system/shortcuts.h"
-#include "base/date_time.h"
 
 // What an installation is made from, decided before it begins and handed in by the caller.
 struct TInstallationInputs {
   TInstallKind Kind = TInstallKind::kNormal;  // a normal installation or a portable copy
-  std::wstring Destination;                    // the destination folder, without a final backslash
+  std::wstring Destination;                   // the destination folder, without a final backslash
   // What happens when a file cannot be written: asked (the wizard) or the end (a silent run).
   TOnWriteFailure OnWriteFailure = TOnWriteFailure::kAskUser;
 };

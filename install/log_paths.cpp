@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
+#include "base/file_names.h"
+#include "base/utf_text.h"
 #include "install/install_log.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "system/shortcuts.h"
-#include "base/file_names.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -20,11 +20,25 @@ namespace {
 // folders lie inside the Start menu's programs folders, the others above places a destination
 // may be chosen.
 constexpr int kShellFolders[] = {
-    CSIDL_STARTMENU, CSIDL_PROGRAMS, CSIDL_STARTUP, CSIDL_DESKTOPDIRECTORY,
-    CSIDL_COMMON_STARTMENU, CSIDL_COMMON_PROGRAMS, CSIDL_COMMON_STARTUP, CSIDL_COMMON_DESKTOPDIRECTORY,
-    CSIDL_PROFILE, CSIDL_PERSONAL, CSIDL_APPDATA, CSIDL_LOCAL_APPDATA,
-    CSIDL_COMMON_APPDATA, CSIDL_COMMON_DOCUMENTS, CSIDL_WINDOWS, CSIDL_SYSTEM,
-    CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86, CSIDL_PROGRAM_FILES_COMMON,
+    CSIDL_STARTMENU,
+    CSIDL_PROGRAMS,
+    CSIDL_STARTUP,
+    CSIDL_DESKTOPDIRECTORY,
+    CSIDL_COMMON_STARTMENU,
+    CSIDL_COMMON_PROGRAMS,
+    CSIDL_COMMON_STARTUP,
+    CSIDL_COMMON_DESKTOPDIRECTORY,
+    CSIDL_PROFILE,
+    CSIDL_PERSONAL,
+    CSIDL_APPDATA,
+    CSIDL_LOCAL_APPDATA,
+    CSIDL_COMMON_APPDATA,
+    CSIDL_COMMON_DOCUMENTS,
+    CSIDL_WINDOWS,
+    CSIDL_SYSTEM,
+    CSIDL_PROGRAM_FILES,
+    CSIDL_PROGRAM_FILESX86,
+    CSIDL_PROGRAM_FILES_COMMON,
 };
 
 // The shortcut folders of both scopes: the Start menu's programs folder and the desktop.
@@ -110,7 +124,8 @@ bool IsTrustedFile(const std::wstring& path, const TInstallationFolders& folders
   if (IsInside(path, folders.Destination) || IsInside(path, folders.DataRoot)) return true;
   const std::wstring folder = FolderPart(path);
   return SameText(path.substr(folder.size()), folders.ShortcutName) &&
-         std::ranges::any_of(folders.Shortcuts, [&](const std::wstring& shortcuts) { return SameText(folder, shortcuts); });
+         std::ranges::any_of(folders.Shortcuts,
+                             [&](const std::wstring& shortcuts) { return SameText(folder, shortcuts); });
 }
 
 bool IsTrustedFolder(const std::wstring& folder, const TInstallationFolders& folders) {

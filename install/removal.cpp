@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "system/path_helpers.h"
 #include "base/handles.h"
+#include "system/path_helpers.h"
 
 namespace {
 

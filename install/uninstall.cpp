@@ -10,14 +10,14 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "base/date_time.h"
+#include "base/utf_text.h"
 #include "install/install_log.h"
 #include "install/log_paths.h"
 #include "install/uninstall_logs.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "system/settings.h"
-#include "base/date_time.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -92,7 +92,8 @@ void AddSkippedLine(TPlanning& planning, std::vector<TUninstallItem>& items, TUn
   // Cut before a character, not inside one.
   while (length < text.size() && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
   std::string shown(text.substr(0, length));
-  std::replace_if(shown.begin(), shown.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }, '?');
+  std::replace_if(
+      shown.begin(), shown.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }, '?');
   if (shown.size() < text.size()) shown += "\u2026";
   items.push_back({target, TUninstallAction::kSkip, Utf8ToWide(shown)});
 }
@@ -193,8 +194,8 @@ void AddRegistryKeys(TUninstallPlan& plan) {
   const auto action = [shared](TUninstallAction own) { return shared ? TUninstallAction::kKeepForOther : own; };
   plan.Items.push_back({TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemove), Utf8ToWide(kUninstallKey),
                         HKEY_LOCAL_MACHINE});
-  plan.Items.push_back({TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemove), Utf8ToWide(kSettingsKey),
-                        HKEY_CURRENT_USER});
+  plan.Items.push_back(
+      {TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemove), Utf8ToWide(kSettingsKey), HKEY_CURRENT_USER});
   plan.Items.push_back({TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemoveIfEmpty),
                         Utf8ToWide(kProductKey), HKEY_CURRENT_USER});
 }
@@ -208,9 +209,9 @@ void AddFolders(TPlanning& planning, const std::vector<std::wstring>& folders, T
   for (const std::wstring& folder : folders) {
     if (IsInside(planning.InstallLog, folder) != (turn == TFolderTurn::kAfterInstallLog)) continue;
     const bool holdsCallerFile = !planning.CallerFile.empty() && IsInside(planning.CallerFile, folder);
-    planning.Plan.Items.push_back({TUninstallTarget::kFolder,
-                                   holdsCallerFile ? TUninstallAction::kLeaveToCaller : TUninstallAction::kRemoveIfEmpty,
-                                   folder});
+    planning.Plan.Items.push_back(
+        {TUninstallTarget::kFolder,
+         holdsCallerFile ? TUninstallAction::kLeaveToCaller : TUninstallAction::kRemoveIfEmpty, folder});
   }
 }
 
@@ -243,8 +244,8 @@ TUninstallPlan BuildUninstallPlan(const TUninstallInputs& inputs) {
   // guessed at.
   std::string installLog;
   planning.InstallLog = CombinePath(destination, kInstallLogName);
-  const std::optional<std::uint32_t> error = destination.empty() ? std::optional<std::uint32_t>(ERROR_BAD_PATHNAME)
-                                                                 : ReadLog(planning.InstallLog, installLog);
+  const std::optional<std::uint32_t> error =
+      destination.empty() ? std::optional<std::uint32_t>(ERROR_BAD_PATHNAME) : ReadLog(planning.InstallLog, installLog);
   if (error) {
     plan.Scope = TUninstallScope::kRegistryOnly;
     plan.InstallLogError = *error;

@@ -6,10 +6,10 @@
 
 #include <unordered_map>
 
+#include "base/whole_file.h"
 #include "install/log_paths.h"
 #include "install/update_log.h"
 #include "system/path_helpers.h"
-#include "base/whole_file.h"
 
 namespace {
 

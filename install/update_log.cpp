@@ -5,13 +5,13 @@
 
 #include <cstring>
 
+#include "base/diagnostic_log.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 #include "install/data_folders.h"
 #include "install/install_log.h"
 #include "install/stamp_files.h"
 #include "system/path_helpers.h"
-#include "base/diagnostic_log.h"
-#include "base/errors.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -51,14 +51,12 @@ TStringList Filtered(const TStringList& lines, TKeep keep) {
 //    first stays;
 // 3. a stamp line at the very end goes: the new stamp line follows.
 void TidyHistory(TStringList& history, const TStringList& updateList) {
-  history = Filtered(history, [&](std::size_t i) {
-    return !history[i].empty() && !updateList.IndexOf(history[i], CompareLogLines);
-  });
+  history = Filtered(
+      history, [&](std::size_t i) { return !history[i].empty() && !updateList.IndexOf(history[i], CompareLogLines); });
   // A line leaves when the line before it is a stamp line as well. Every decision looks at the
   // lines as they were before this step, so a run keeps its first line.
-  history = Filtered(history, [&](std::size_t i) {
-    return i == 0 || !IsStampLine(history[i]) || !IsStampLine(history[i - 1]);
-  });
+  history = Filtered(history,
+                     [&](std::size_t i) { return i == 0 || !IsStampLine(history[i]) || !IsStampLine(history[i - 1]); });
   if (!history.Empty() && IsStampLine(history[history.Count() - 1])) history.Delete(history.Count() - 1);
 }
 

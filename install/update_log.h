@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "install/install_log.h"
 #include "base/date_time.h"
 #include "base/string_list.h"
+#include "install/install_log.h"
 
 // The first character of the update log's stamp lines.
 inline constexpr char kStampMark = '*';

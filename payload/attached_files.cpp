@@ -9,7 +9,6 @@
 #include "base/file_names.h"
 #include "base/utf_text.h"
 
-
 namespace {
 
 // A read position inside the container that cannot pass its end.

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "payload/decompress_buffer.h"
 #include "base/date_time.h"
+#include "payload/decompress_buffer.h"
 
 // One file of the payload. Its bytes stay inside the catalogue's inflated buffer.
 struct TAttachedFile {
-  std::wstring Name;                 // path relative to the folder it is installed into, "\" separated
-  std::int32_t Size = 0;             // number of data bytes
-  TDateTime Time = 0;                // last-write time to give the installed file, local time
+  std::wstring Name;                   // path relative to the folder it is installed into, "\" separated
+  std::int32_t Size = 0;               // number of data bytes
+  TDateTime Time = 0;                  // last-write time to give the installed file, local time
   const std::uint8_t* Data = nullptr;  // first data byte, borrowed from the inflated buffer
 };
 

@@ -25,10 +25,14 @@ TBufferHeap& TBufferHeap::Default() {
 
 TInflateResult InflateResultOf(int zlibResult, std::uint32_t inputLeft) {
   switch (zlibResult) {
-    case Z_STREAM_END: return TInflateResult::kComplete;
-    case Z_NEED_DICT: return TInflateResult::kNeedDictionary;
-    case Z_DATA_ERROR: return TInflateResult::kDataError;
-    case Z_MEM_ERROR: return TInflateResult::kMemoryError;
+    case Z_STREAM_END:
+      return TInflateResult::kComplete;
+    case Z_NEED_DICT:
+      return TInflateResult::kNeedDictionary;
+    case Z_DATA_ERROR:
+      return TInflateResult::kDataError;
+    case Z_MEM_ERROR:
+      return TInflateResult::kMemoryError;
     case Z_OK:
     case Z_BUF_ERROR:
       // Room was left in the buffer: either the input ran out first, or zlib stopped on input
@@ -40,8 +44,8 @@ TInflateResult InflateResultOf(int zlibResult, std::uint32_t inputLeft) {
   }
 }
 
-TInflatedBuffer DecompressBuffer(const void* input, std::uint32_t inputCount, std::uint32_t estimate,
-                                 TBufferHeap& heap, std::uint32_t limit) {
+TInflatedBuffer DecompressBuffer(const void* input, std::uint32_t inputCount, std::uint32_t estimate, TBufferHeap& heap,
+                                 std::uint32_t limit) {
   TInflatedBuffer failed;
   // 1. The step by which the buffer grows: the input count rounded up to 256. An empty input
   //    gives a step of 0, which could never make room, so it is refused here.

@@ -67,8 +67,8 @@ TInflateResult InflateResultOf(int zlibResult, std::uint32_t inputLeft);
 
 struct TInflatedBuffer {
   TInflateResult Result = TInflateResult::kEmptyInput;
-  THeapBuffer Buffer;       // the inflated bytes when Result is kComplete, else empty
-  std::uint32_t Length = 0; // number of inflated bytes when Result is kComplete, else 0
+  THeapBuffer Buffer;        // the inflated bytes when Result is kComplete, else empty
+  std::uint32_t Length = 0;  // number of inflated bytes when Result is kComplete, else 0
 };
 
 // Inflates the zlib stream of `inputCount` bytes at `input` (read in place, never changed).
@@ -82,5 +82,4 @@ struct TInflatedBuffer {
 // On any failure the zlib stream record is ended, the buffer is released and Result says why;
 // the buffer is never grown after the failure shows.
 TInflatedBuffer DecompressBuffer(const void* input, std::uint32_t inputCount, std::uint32_t estimate,
-                                 TBufferHeap& heap = TBufferHeap::Default(),
-                                 std::uint32_t limit = kMaxInflatedSize);
+                                 TBufferHeap& heap = TBufferHeap::Default(), std::uint32_t limit = kMaxInflatedSize);

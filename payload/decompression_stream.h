@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include "base/stream.h"
 #include "payload/decompress_buffer.h"
 #include "payload/inflater.h"
-#include "base/stream.h"
 
 // What the zlib streams share: the stream the compressed bytes come from and the zlib record.
 class TCustomZStream : public TStream {
@@ -19,9 +19,9 @@ class TCustomZStream : public TStream {
   // Takes the source's current position as that of the first compressed byte; no input yet.
   explicit TCustomZStream(TStream& source);
 
-  TStream& SourceStream;     // borrowed: the source outlives this stream
-  std::int32_t SourcePos;    // where in the source the next compressed byte lies
-  TInflater Engine;          // the zlib record; its input cursor points into InBuffer
+  TStream& SourceStream;                     // borrowed: the source outlives this stream
+  std::int32_t SourcePos;                    // where in the source the next compressed byte lies
+  TInflater Engine;                          // the zlib record; its input cursor points into InBuffer
   std::unique_ptr<std::uint8_t[]> InBuffer;  // kInBufferSize bytes read from the source
 };
 

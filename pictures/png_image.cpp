@@ -7,8 +7,8 @@
 #include <cstring>
 #include <optional>
 
-#include "payload/decompression_stream.h"
 #include "base/errors.h"
+#include "payload/decompression_stream.h"
 
 namespace {
 
@@ -58,11 +58,20 @@ bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above,
     const int upLeft = above != nullptr && x > 0 ? above[x - 1] : 0;
     int predicted = 0;
     switch (filter) {
-      case 1: predicted = left; break;
-      case 2: predicted = up; break;
-      case 3: predicted = (left + up) / 2; break;
-      case 4: predicted = Paeth(left, up, upLeft); break;
-      default: break;
+      case 1:
+        predicted = left;
+        break;
+      case 2:
+        predicted = up;
+        break;
+      case 3:
+        predicted = (left + up) / 2;
+        break;
+      case 4:
+        predicted = Paeth(left, up, upLeft);
+        break;
+      default:
+        break;
     }
     row[x] = static_cast<std::uint8_t>(row[x] + predicted);
   }

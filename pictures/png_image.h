@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "toolkit/bitmap.h"
 #include "base/handles.h"
 #include "base/stream.h"
+#include "toolkit/bitmap.h"
 
 // The chunks the reader knows, numbered as in kChunkTypes.
 enum class TChunkKind : int {

@@ -20,9 +20,7 @@ std::wstring_view TrimSpaces(std::wstring_view text) {
 }
 
 // A drive letter and colon, or the two backslashes of a network path.
-bool HasDrivePart(std::wstring_view text) {
-  return (text.size() >= 2 && text[1] == L':') || text.starts_with(L"\\\\");
-}
+bool HasDrivePart(std::wstring_view text) { return (text.size() >= 2 && text[1] == L':') || text.starts_with(L"\\\\"); }
 
 // Everything after the last backslash or colon.
 std::wstring_view LastComponent(std::wstring_view text) {

@@ -33,7 +33,7 @@ std::wstring DataFolderPath(TDataFolderKind kind);
 
 // What the destination box holds after tidying.
 struct TNormalisedDestination {
-  std::wstring Text;             // the usable destination
+  std::wstring Text;               // the usable destination
   bool HoldsPortableCopy = false;  // a file "Corvelle.ini" lies directly in that folder
 };
 

@@ -1,8 +1,8 @@
 // File dates: the DOS date and time of the payload's time stamps, read from and given to files.
 #include "system/file_dates.h"
 
-#include "system/local_time.h"
 #include "base/handles.h"
+#include "system/local_time.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ constexpr TDateTime kWellAfterDosTimes = 75973;   // 2 January 2108
 
 // The calendar fields of a DOS date and time (two-second steps).
 TDateTimeParts DosDateTimeParts(WORD dosDate, WORD dosTime) {
-  return {kFirstDosYear + (dosDate >> 9), (dosDate >> 5) & 0x0F, dosDate & 0x1F,
-          dosTime >> 11,                  (dosTime >> 5) & 0x3F, (dosTime & 0x1F) * 2};
+  return {kFirstDosYear + (dosDate >> 9), (dosDate >> 5) & 0x0F, dosDate & 0x1F, dosTime >> 11,
+          (dosTime >> 5) & 0x3F,          (dosTime & 0x1F) * 2};
 }
 
 // A local file time DOS cannot hold, as a date-time value with whole seconds. A time beyond what

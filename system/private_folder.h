@@ -43,8 +43,8 @@ std::vector<std::wstring> PrivateTemporaryParents(TFolderOwners owners);
 
 // A private folder made for this process, held open.
 struct TPrivateFolder {
-  std::wstring Path;    // ending in a backslash; empty when no folder was made
-  TFileHandle Handle;   // open without delete sharing: the folder cannot be renamed or removed
+  std::wstring Path;            // ending in a backslash; empty when no folder was made
+  TFileHandle Handle;           // open without delete sharing: the folder cannot be renamed or removed
   DWORD Error = ERROR_SUCCESS;  // when no folder was made: Windows' reason
 
   bool Made() const { return !Path.empty(); }

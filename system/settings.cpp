@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/registry.h"
+#include "base/utf_text.h"
 #include "system/path_helpers.h"
 #include "texts/product_version.h"
 #include "texts/ui_texts.h"
-#include "base/registry.h"
-#include "base/utf_text.h"
 
 namespace {
 

@@ -21,9 +21,9 @@ inline constexpr char kUninstallKey[] =
 
 // What the last installation left in the registry.
 struct TStoredSettings {
-  bool Found = false;         // its key exists: this installation is an update
-  std::wstring Destination;   // the remembered destination folder; empty when none is stored
-  TSetupChoices Choices;      // choices without a stored value stay ticked
+  bool Found = false;        // its key exists: this installation is an update
+  std::wstring Destination;  // the remembered destination folder; empty when none is stored
+  TSetupChoices Choices;     // choices without a stored value stay ticked
 };
 
 // Reads the settings of the last installation. On a first installation nothing is found and

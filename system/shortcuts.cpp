@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "texts/ui_texts.h"
 #include "base/com_ptr.h"
 #include "base/utf_text.h"
+#include "texts/ui_texts.h"
 
 namespace {
 

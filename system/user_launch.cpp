@@ -10,10 +10,10 @@
 
 #include <utility>
 
-#include "system/path_helpers.h"
-#include "system/shell_open.h"
 #include "base/com_ptr.h"
 #include "base/handles.h"
+#include "system/path_helpers.h"
+#include "system/shell_open.h"
 
 namespace {
 
@@ -76,8 +76,7 @@ TComPtr<IShellDispatch2> DesktopShell() {
   TComPtr<IServiceProvider> services;
   if (FAILED(desktop->QueryInterface(__uuidof(IServiceProvider), services.Receive())) || !services) return {};
   TComPtr<IShellBrowser> browser;
-  if (FAILED(services->QueryService(kTopLevelBrowserService, __uuidof(IShellBrowser), browser.Receive())) ||
-      !browser) {
+  if (FAILED(services->QueryService(kTopLevelBrowserService, __uuidof(IShellBrowser), browser.Receive())) || !browser) {
     return {};
   }
   TComPtr<IShellView> view;
@@ -111,8 +110,8 @@ bool OpenThroughDesktopShell(const std::wstring& program, int showCommand) {
   if (!file.Valid() || !parameters.Valid() || !folder.Valid() || !verb.Valid()) return false;
   // The shell starts the program in its own process and answers once it has tried: a failed
   // result means the request never got there (Explorer ended meanwhile, say).
-  return SUCCEEDED(shell->ShellExecute(file.Get(), BorrowedText(parameters), BorrowedText(folder),
-                                       BorrowedText(verb), Number(showCommand)));
+  return SUCCEEDED(shell->ShellExecute(file.Get(), BorrowedText(parameters), BorrowedText(folder), BorrowedText(verb),
+                                       Number(showCommand)));
 }
 
 }  // namespace

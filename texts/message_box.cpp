@@ -5,9 +5,9 @@
 
 #include <utility>
 
+#include "base/utf_text.h"
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
-#include "base/utf_text.h"
 
 unsigned MessageBoxStyle(TMessageKind kind, TMessageButtons buttons) {
   unsigned icon = MB_ICONERROR;  // also for any kind the setup does not define
@@ -23,12 +23,18 @@ unsigned MessageBoxStyle(TMessageKind kind, TMessageButtons buttons) {
 
 TMessageResult MessageBoxResult(int windowsResult) {
   switch (windowsResult) {
-    case IDABORT: return kResultAbort;
-    case IDRETRY: return kResultRetry;
-    case IDIGNORE: return kResultIgnore;
-    case IDYES: return kResultYes;
-    case IDNO: return kResultNo;
-    default: return kResultOK;
+    case IDABORT:
+      return kResultAbort;
+    case IDRETRY:
+      return kResultRetry;
+    case IDIGNORE:
+      return kResultIgnore;
+    case IDYES:
+      return kResultYes;
+    case IDNO:
+      return kResultNo;
+    default:
+      return kResultOK;
   }
 }
 

@@ -10,7 +10,8 @@ const TUILangInfo UILanguages[kLanguageCount] = {
 };
 
 TLanguageTexts ProductName = {"Traitement de texte Corvelle"};
-TLanguageTexts WelcomeFmt = {"Ce programme va installer %s (version " CORVELLE_PRODUCT_VERSION "%s) sur votre ordinateur."};
+TLanguageTexts WelcomeFmt = {"Ce programme va installer %s (version " CORVELLE_PRODUCT_VERSION
+                             "%s) sur votre ordinateur."};
 TLanguageTexts LicenceAcceptCaption = {"J'&accepte l'Accord de licence ci-dessus dans son intégralité"};
 TLanguageTexts PortableCaption = {"Installer une copie &portable"};
 TLanguageTexts StartText = {
@@ -19,22 +20,17 @@ TLanguageTexts StartText = {
     "modifier les options de l'installation."};
 TLanguageTexts AllUsersCaption = {"Installer pour &tous les utilisateurs de cet ordinateur"};
 TLanguageTexts DesktopShortcutCaption = {"Créer un raccourci &Bureau"};
-TLanguageTexts FinishFmt = {
-    "%s " CORVELLE_PRODUCT_VERSION "%s a été installé avec succès sur votre ordinateur.\r\r"
-    "Cliquez sur Terminer pour quitter ce programme d'installation."};
+TLanguageTexts FinishFmt = {"%s " CORVELLE_PRODUCT_VERSION
+                            "%s a été installé avec succès sur votre ordinateur.\r\r"
+                            "Cliquez sur Terminer pour quitter ce programme d'installation."};
 TLanguageTexts LaunchCaption = {"&Lancer Traitement de texte Corvelle tout de suite"};
-TLanguageTexts ProductDescription = {
-    "Traitement de texte compact, rapide, puissant, et par dessus tout pratique"};
+TLanguageTexts ProductDescription = {"Traitement de texte compact, rapide, puissant, et par dessus tout pratique"};
 TLanguageTexts ProductTitle = {"Traitement de texte Corvelle (Version Light)"};
 TLanguageTexts SetupTitle = {"Installation du traitement de texte Corvelle (Version Light)"};
 const char* const PageTitles[kLanguageCount][kPageCount] = {
     {
-        "Merci de faire confiance à Corvelle",
-        "Accord de Licence",
-        "Choix du dossier d'installation",
-        "L'installation peut commencer",
-        "Installation",
-        "Installation terminée",
+        "Merci de faire confiance à Corvelle", "Accord de Licence", "Choix du dossier d'installation",
+        "L'installation peut commencer", "Installation", "Installation terminée",
         "",  // the closing step is never displayed
     },
 };

@@ -56,9 +56,12 @@ class THalftoneScope {
 
 int TBitmap::BitsPerPixel() const {
   switch (pixelFormat_) {
-    case TPixelFormat::k8Bit: return 8;
-    case TPixelFormat::k24Bit: return 24;
-    case TPixelFormat::k32Bit: return 32;
+    case TPixelFormat::k8Bit:
+      return 8;
+    case TPixelFormat::k24Bit:
+      return 24;
+    case TPixelFormat::k32Bit:
+      return 32;
   }
   return 8;
 }
@@ -121,8 +124,7 @@ void TBitmap::MakeDib() {
   }
   const TBitmapInfo info = Info();
   void* bits = nullptr;
-  dib_.Reset(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits,
-                              nullptr, 0));
+  dib_.Reset(CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!dib_.Valid() || bits == nullptr) {
     const DWORD windowsError = GetLastError();
     dib_.Reset();
@@ -183,9 +185,7 @@ std::uint8_t* TBitmap::ScanLine(int row) {
 
 const std::uint8_t* TBitmap::ScanLine(int row) const { return const_cast<TBitmap*>(this)->ScanLine(row); }
 
-void TBitmap::Draw(HDC dc, int x, int y) const {
-  StretchDraw(dc, RECT{x, y, x + width_, y + height_});
-}
+void TBitmap::Draw(HDC dc, int x, int y) const { StretchDraw(dc, RECT{x, y, x + width_, y + height_}); }
 
 void TBitmap::StretchDraw(HDC dc, const RECT& destination) const {
   if (Empty() || dc == nullptr) return;

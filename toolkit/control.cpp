@@ -156,8 +156,8 @@ void TControl::ApplyChange(TChange change) {
 void TControl::HandleCreated() {}
 
 HBRUSH TControl::ParentBackgroundBrush(HDC dc) const {
-  const auto brush = reinterpret_cast<HBRUSH>(
-      SendMessageW(GetParent(handle_), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(handle_)));
+  const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+      GetParent(handle_), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(handle_)));
   return brush != nullptr ? brush : SystemColorBrush(kColorDialogFace);
 }
 

@@ -143,8 +143,8 @@ HWND TForm::MakeWindow(HWND owner) {
   const TWindowParams params = WindowParams();
   const RECT place = WindowRectangle();
   return CreateWindowExW(params.ExStyle, ToolkitWindowClass(), Caption().c_str(), params.Style, place.left, place.top,
-                         place.right - place.left, place.bottom - place.top, owner, nullptr,
-                         GetModuleHandleW(nullptr), this);
+                         place.right - place.left, place.bottom - place.top, owner, nullptr, GetModuleHandleW(nullptr),
+                         this);
 }
 
 void TForm::HandleCreated() {
@@ -251,8 +251,8 @@ int TForm::ShowModal() {
 }
 
 void TForm::RestoreFocus() {
-  if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_) &&
-      IsWindowVisible(lastFocus_) && IsWindowEnabled(lastFocus_)) {
+  if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(Handle(), lastFocus_) && IsWindowVisible(lastFocus_) &&
+      IsWindowEnabled(lastFocus_)) {
     ::SetFocus(lastFocus_);
     return;
   }

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/control.h"
 #include "base/errors.h"
+#include "toolkit/control.h"
 
 // A window description that cannot be loaded, or a control asked of a window by a name it
 // does not hold or as a kind it is not.

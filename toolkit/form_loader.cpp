@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/string_list.h"
 #include "toolkit/bevel.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
@@ -17,7 +18,6 @@
 #include "toolkit/memo.h"
 #include "toolkit/panel.h"
 #include "toolkit/property_values.h"
-#include "base/string_list.h"
 
 namespace {
 

@@ -27,7 +27,6 @@ class TImage : public TControl {
   void SetPicture(TPictureDrawer drawer);
   bool HasPicture() const { return static_cast<bool>(picture_); }
 
-
  protected:
   TWindowParams WindowParams() const override;
   bool PaintsItself() const override { return true; }

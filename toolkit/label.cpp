@@ -24,9 +24,7 @@ TWindowParams TLabel::WindowParams() const {
   return {L"STATIC", static_cast<DWORD>(wordWrap_ ? SS_LEFT : SS_LEFTNOWORDWRAP), 0, 0};
 }
 
-HFONT TLabel::WindowFont() const {
-  return fontBold_ ? BoldMessageFont() : MessageFont();
-}
+HFONT TLabel::WindowFont() const { return fontBold_ ? BoldMessageFont() : MessageFont(); }
 
 void TLabel::FitToText() {
   if (!autoSize_) return;

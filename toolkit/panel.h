@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "base/handles.h"
 #include "toolkit/color.h"
 #include "toolkit/control.h"
-#include "base/handles.h"
 
 // The look of one of a panel's two frames.
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
@@ -34,9 +34,7 @@ class TPanel : public TControl {
   void SetBevelWidth(int width) { UpdateState(bevelWidth_, width, TChange::kLook); }
   // Whether the panel shows its parent's (themed) background instead of painting its own Color.
   bool ParentBackground() const { return parentBackground_; }
-  void SetParentBackground(bool parentBackground) {
-    UpdateState(parentBackground_, parentBackground, TChange::kColor);
-  }
+  void SetParentBackground(bool parentBackground) { UpdateState(parentBackground_, parentBackground, TChange::kColor); }
 
   // Caption, Color, BevelOuter, BevelInner, BevelWidth, ParentBackground and the common ones.
   bool SetProperty(const std::string& property, const std::string& value, std::string& error) override;

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   out.write(compressed.data(), static_cast<std::streamsize>(compressed.size()));
   out.close();
   if (!out) return Fail("cannot write " + outputPath.string());
-  std::cout << "pack_payload: " << entries.size() << " records, " << container.size() << " bytes, "
-            << compressed.size() << " compressed\n";
+  std::cout << "pack_payload: " << entries.size() << " records, " << container.size() << " bytes, " << compressed.size()
+            << " compressed\n";
   return 0;
 }

@@ -29,14 +29,12 @@ bool ReadNumber(std::string_view text, std::size_t at, std::size_t digits, int& 
 
 bool ParseStamp(std::string_view text, TDateTimeParts& parts) {
   // YYYY-MM-DD HH:MM:SS
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
-      text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' || text[16] != ':') {
     return false;
   }
   return ReadNumber(text, 0, 4, parts.Year) && ReadNumber(text, 5, 2, parts.Month) &&
          ReadNumber(text, 8, 2, parts.Day) && ReadNumber(text, 11, 2, parts.Hour) &&
-         ReadNumber(text, 14, 2, parts.Minute) && ReadNumber(text, 17, 2, parts.Second) &&
-         IsValidDateTime(parts);
+         ReadNumber(text, 14, 2, parts.Minute) && ReadNumber(text, 17, 2, parts.Second) && IsValidDateTime(parts);
 }
 
 std::string LineMessage(int line, const std::string& what) {
@@ -73,8 +71,8 @@ std::string ParseManifest(std::string_view text, std::vector<TManifestEntry>& en
     // The setup dates installed files through DOS times, which have a two-second resolution;
     // an odd second would come back one second earlier and the file would look changed.
     if (entry.Stamp.Second % 2 != 0) {
-      return LineMessage(lineNumber, "time stamp \"" + std::string(fields[2]) +
-                                         "\" has an odd number of seconds; use an even second");
+      return LineMessage(
+          lineNumber, "time stamp \"" + std::string(fields[2]) + "\" has an odd number of seconds; use an even second");
     }
     entries.push_back(std::move(entry));
   }

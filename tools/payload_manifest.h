@@ -9,10 +9,10 @@
 
 // One record of the payload as the manifest lists it.
 struct TManifestEntry {
-  std::string Name;       // record name, UTF-8, "\" separators
-  std::string Source;     // source file, relative to the payload folder unless absolute
-  TDateTimeParts Stamp;   // last-write time, local time, on a whole even second
-  int Line = 0;           // line number in the manifest, for messages
+  std::string Name;      // record name, UTF-8, "\" separators
+  std::string Source;    // source file, relative to the payload folder unless absolute
+  TDateTimeParts Stamp;  // last-write time, local time, on a whole even second
+  int Line = 0;          // line number in the manifest, for messages
 };
 
 // Parses manifest text: one record per line as name, TAB, source, TAB, time stamp

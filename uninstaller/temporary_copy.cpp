@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
-#include "system/elevation.h"
-#include "system/path_helpers.h"
-#include "system/private_folder.h"
 #include "base/diagnostic_log.h"
 #include "base/handles.h"
 #include "base/utf_text.h"
 #include "base/whole_file.h"
+#include "system/elevation.h"
+#include "system/path_helpers.h"
+#include "system/private_folder.h"
 #include "uninstaller/uninstall_report.h"
 
 namespace {
@@ -39,9 +39,9 @@ TPrivateFolder MakeCopyFolder() {
   for (const std::wstring& parent : parents) {
     TPrivateFolder folder = MakePrivateFolder(parent, name, owners);
     if (folder.Made()) {
-      DiagnosticLine("Folder of the temporary copy: " + WideToUtf8(folder.Path) +
-                     (owners == TFolderOwners::kAdministrators ? " (administrators and SYSTEM only)"
-                                                               : " (this user only)"));
+      DiagnosticLine(
+          "Folder of the temporary copy: " + WideToUtf8(folder.Path) +
+          (owners == TFolderOwners::kAdministrators ? " (administrators and SYSTEM only)" : " (this user only)"));
       return folder;
     }
     LogFailure("No private folder for the temporary copy in " + WideToUtf8(parent), folder.Error);
@@ -85,8 +85,8 @@ TFileHandle WriteHeldCopy(const std::wstring& self, const std::wstring& copy) {
   }
 
   // 3. Held from now until the copy has started, and compared with what was written.
-  TFileHandle held(CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+  TFileHandle held(
+      CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   std::string readBack;
   std::optional<std::uint32_t> readError;
   if (!held.Valid()) {
@@ -112,9 +112,8 @@ TFileHandle WriteHeldCopy(const std::wstring& self, const std::wstring& copy) {
 // Starts the copy with the two handles it inherits; the copy's process, or an invalid owner.
 TProcessHandle StartCopy(const std::wstring& copy, const std::wstring& self, const TUninstallSwitches& switches,
                          HANDLE pipeWrite, HANDLE ownProcess) {
-  std::wstring commandLine =
-      TemporaryCopyCommandLine(copy, self, switches, reinterpret_cast<std::uintptr_t>(pipeWrite),
-                               reinterpret_cast<std::uintptr_t>(ownProcess));
+  std::wstring commandLine = TemporaryCopyCommandLine(copy, self, switches, reinterpret_cast<std::uintptr_t>(pipeWrite),
+                                                      reinterpret_cast<std::uintptr_t>(ownProcess));
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
@@ -208,7 +207,8 @@ void HandOutcomeBack(const TUninstallSwitches& switches, std::int32_t exitCode) 
   const TProcessHandle starter(reinterpret_cast<HANDLE>(switches.StartingProcess));
   const auto code = static_cast<unsigned char>(exitCode);
   DWORD written = 0;
-  if (!WriteFile(pipe.Get(), &code, 1, &written, nullptr)) LogFailure("The outcome was not handed back", GetLastError());
+  if (!WriteFile(pipe.Get(), &code, 1, &written, nullptr))
+    LogFailure("The outcome was not handed back", GetLastError());
   if (starter.Valid() && WaitForSingleObject(starter.Get(), kEndWaitMs) != WAIT_OBJECT_0) {
     DiagnosticLine("The installed program did not end in time");
   }

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include "base/diagnostic_log.h"
+#include "base/utf_text.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "texts/uninstall_texts.h"
-#include "base/diagnostic_log.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ std::string UninstallRecordLine(const TUninstallRecord& record) {
     case TRemovalOutcome::kFailed:
       break;
   }
-  const std::string what = record.Item.Action == TUninstallAction::kKeepUnread ? "Not read, its files kept: "
-                                                                               : "Not removed: ";
+  const std::string what =
+      record.Item.Action == TUninstallAction::kKeepUnread ? "Not read, its files kept: " : "Not removed: ";
   return what + name + ": " + WindowsErrorText(record.Error);
 }
 
@@ -107,7 +107,8 @@ std::string UninstallMessage(const TUninstallResult& result, const std::wstring&
   }
   if (KeptSomethingOfTheUser(result)) message += std::string("\r\r") + UninstallKeptNote[CurrentLanguage];
   if (!result.OtherInstallation.empty()) {
-    message += "\r\r" + FormatText(UninstallOtherInstallationFmt[CurrentLanguage], {WideToUtf8(result.OtherInstallation)});
+    message +=
+        "\r\r" + FormatText(UninstallOtherInstallationFmt[CurrentLanguage], {WideToUtf8(result.OtherInstallation)});
   }
   return message;
 }

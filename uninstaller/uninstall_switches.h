@@ -8,7 +8,7 @@
 
 // What the uninstaller was asked to do.
 struct TUninstallSwitches {
-  bool Silent = false;  // "/S": no question, no message; the outcome is the exit code
+  bool Silent = false;   // "/S": no question, no message; the outcome is the exit code
   std::wstring LogPath;  // "/LOG=<file>": the diagnostic log; empty for none
   // Given only to the temporary copy that the installed program starts: the installed program
   // ("/FROM=<path>"), and the handles it passed down ("/HANDOFF=<pipe>:<process>"), through which

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "base/diagnostic_log.h"
+#include "base/utf_text.h"
 #include "install/uninstall.h"
 #include "system/path_helpers.h"
 #include "system/running_program.h"
@@ -13,8 +15,6 @@
 #include "texts/product_version.h"
 #include "texts/ui_texts.h"
 #include "texts/uninstall_texts.h"
-#include "base/diagnostic_log.h"
-#include "base/utf_text.h"
 #include "uninstaller/temporary_copy.h"
 #include "uninstaller/uninstall_report.h"
 #include "uninstaller/uninstall_switches.h"
@@ -116,9 +116,8 @@ std::int32_t RunAsInstalledProgram(const TUninstallSwitches& switches, const std
   }
 
   // 3. The user's consent.
-  if (!switches.Silent &&
-      ShowMessageBox(ProductName[CurrentLanguage], UninstallQuestion[CurrentLanguage], mkQuestion, {mbYes, mbNo}) !=
-          kResultYes) {
+  if (!switches.Silent && ShowMessageBox(ProductName[CurrentLanguage], UninstallQuestion[CurrentLanguage], mkQuestion,
+                                         {mbYes, mbNo}) != kResultYes) {
     return Finish(kUninstallIncomplete, "the user chose not to uninstall: nothing removed");
   }
 

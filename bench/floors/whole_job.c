@@ -41,8 +41,8 @@ static void SetNumber(HKEY key, const wchar_t* name, DWORD number) {
 
 static void WriteRegistry(void) {
   HKEY key;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Corvelle Word Processor\\Install", 0, NULL, 0,
-                      KEY_SET_VALUE, NULL, &key, NULL) == ERROR_SUCCESS) {
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Corvelle Word Processor\\Install", 0, NULL, 0, KEY_SET_VALUE, NULL,
+                      &key, NULL) == ERROR_SUCCESS) {
     SetText(key, L"MAINDIR", kDestination);
     SetNumber(key, L"INSTALLTOALL", 1);
     SetNumber(key, L"DSKSHORTCUT", 1);
@@ -50,8 +50,8 @@ static void WriteRegistry(void) {
     RegCloseKey(key);
   }
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE,
-                      L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvelle Word Processor", 0, NULL,
-                      0, KEY_SET_VALUE, NULL, &key, NULL) == ERROR_SUCCESS) {
+                      L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Corvelle Word Processor", 0, NULL, 0,
+                      KEY_SET_VALUE, NULL, &key, NULL) == ERROR_SUCCESS) {
     SetText(key, L"DisplayIcon", kProgram);
     SetText(key, L"DisplayName", L"Traitement de texte Corvelle");
     SetText(key, L"DisplayVersion", L"5.0.0.12");

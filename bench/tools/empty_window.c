@@ -54,8 +54,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR commandLine, i
   windowClass.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = L"CorvelleBenchEmptyWindow";
   RegisterClassW(&windowClass);
-  HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Fen\x00eatre vide", WS_OVERLAPPEDWINDOW,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 503, 390, NULL, NULL, instance, NULL);
+  HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"Fen\x00eatre vide", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 503, 390, NULL, NULL, instance, NULL);
   ShowWindow(window, show);
   UpdateWindow(window);
   MSG message;

@@ -22,8 +22,8 @@ static BOOL CALLBACK FindShownWindow(HWND window, LPARAM found) {
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   RECT bounds;
-  if (process == childId && IsWindowVisible(window) && GetWindowRect(window, &bounds) &&
-      bounds.right > bounds.left && bounds.bottom > bounds.top) {
+  if (process == childId && IsWindowVisible(window) && GetWindowRect(window, &bounds) && bounds.right > bounds.left &&
+      bounds.bottom > bounds.top) {
     *(BOOL*)found = TRUE;
     return FALSE;
   }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 TEST(CommandLineTest, SplitsOnBlanksAndRemovesQuotes) {
@@ -12,7 +11,8 @@ TEST(CommandLineTest, SplitsOnBlanksAndRemovesQuotes) {
     std::vector<std::wstring> expected;
   } cases[] = {
       {L"setup.exe", {L"setup.exe"}},
-      {L"\"C:\\Mes t\u00E9l\u00E9chargements\\setup.exe\" /S", {L"C:\\Mes t\u00E9l\u00E9chargements\\setup.exe", L"/S"}},
+      {L"\"C:\\Mes t\u00E9l\u00E9chargements\\setup.exe\" /S",
+       {L"C:\\Mes t\u00E9l\u00E9chargements\\setup.exe", L"/S"}},
       {L"setup.exe  \t/S\t\t-d", {L"setup.exe", L"/S", L"-d"}},
       {L"setup.exe \"/DC:\\Program Files\\Corvelle\"", {L"setup.exe", L"/DC:\\Program Files\\Corvelle"}},
       {L"setup.exe /D\"C:\\A B\"\\C", {L"setup.exe", L"/DC:\\A B\\C"}},
@@ -30,10 +30,9 @@ TEST(CommandLineTest, RecognisesOnlyTheFourSilentPairs) {
     const wchar_t* parameter;
     bool silent;
   } cases[] = {
-      {L"/S", true},  {L"/s", true},   {L"-S", true},   {L"-s", true},    {L"/silent", true},
-      {L"-sx", true}, {L"/SILENT", true}, {L"-", false}, {L"s", false},   {L"S", false},
-      {L"--s", false}, {L"/q", false},  {L"\\S", false}, {L"", false},     {L" /S", false},
-      {L"/D", false},
+      {L"/S", true},      {L"/s", true}, {L"-S", true},   {L"-s", true},  {L"/silent", true}, {L"-sx", true},
+      {L"/SILENT", true}, {L"-", false}, {L"s", false},   {L"S", false},  {L"--s", false},    {L"/q", false},
+      {L"\\S", false},    {L"", false},  {L" /S", false}, {L"/D", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSilentSwitch(c.parameter), c.silent) << c.parameter;
 }
@@ -111,9 +110,9 @@ TEST(SwitchScanTest, AnySilentSwitchMakesTheRunSilentAndTheProgramItselfIsIgnore
 }
 
 TEST(SwitchScanTest, TheFirstLogSwitchWinsAndLeavesTheOtherSwitchesAlone) {
-  const std::vector<std::wstring> parameters =
-      SplitCommandLine(L"/LOG=C:\\programme.log \"/LOG=C:\\Mes journaux\\setup.log\" /log=C:\\B.log "
-                       L"\"/LOG=/DC:\\Ailleurs\" -LOG=-S /DC:\\Corvelle");
+  const std::vector<std::wstring> parameters = SplitCommandLine(
+      L"/LOG=C:\\programme.log \"/LOG=C:\\Mes journaux\\setup.log\" /log=C:\\B.log "
+      L"\"/LOG=/DC:\\Ailleurs\" -LOG=-S /DC:\\Corvelle");
   ASSERT_EQ(parameters.size(), 6u);
   const TSetupSwitches switches = ParseSetupSwitches(parameters);
   EXPECT_EQ(switches.LogFile, L"C:\\Mes journaux\\setup.log");

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/setup_state.h"
+#include "base/errors.h"
+#include "base/utf_text.h"
 #include "install/install_log.h"
 #include "system/path_helpers.h"
 #include "system/running_program.h"
@@ -23,8 +25,6 @@
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
 #include "toolkit/form_loader.h"
-#include "base/errors.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -94,7 +94,9 @@ class WizardTest : public testing::Test {
     folder_ = FreshTestFolder();
     catalogue_ = MakeCatalogue({
         {"cwp.exe", kStamp, "MZ programme"},
-        {"Licence.txt", kStamp, "Contrat de licence\r\nArticle 1 : \xC3\xA9" "tendue"},
+        {"Licence.txt", kStamp,
+         "Contrat de licence\r\nArticle 1 : \xC3\xA9"
+         "tendue"},
         {"Mod\xC3\xA8les de document\\Divers\\Conte.rtf", kStamp, "{\\rtf1 Il \\'e9tait une fois}"},
         {"Collections d'inserts\\Images\\Puces\\Puce 01.png", kStamp, "\x89PNG"},
     });
@@ -214,7 +216,8 @@ TEST_F(WizardTest, EveryPageShowsItsButtonsAndTitle) {
     EXPECT_EQ(MainForm->NBtn->Enabled(), look.nextEnabled);
     EXPECT_EQ(MainForm->CBtn->Enabled(), look.cancelEnabled);
     EXPECT_EQ(MainForm->NBtn->Caption(), Utf8ToWide(look.nextCaption));
-    for (std::size_t i = 0; i + 1 < MainForm->PagePanels.size(); ++i) EXPECT_EQ(MainForm->PagePanels[i]->Visible(), i == look.page) << i;
+    for (std::size_t i = 0; i + 1 < MainForm->PagePanels.size(); ++i)
+      EXPECT_EQ(MainForm->PagePanels[i]->Visible(), i == look.page) << i;
   }
   EXPECT_TRUE(questions_.empty());
   EXPECT_TRUE(MainForm->InstallStarted);
@@ -423,7 +426,12 @@ TEST_F(WizardTest, FinishLaunchesTheWordProcessorWithTheUsersRightsWhenTicked) {
   };
   const TCase cases[] = {
       {"elevated, the desktop's shell starts it", true, false, TElevation::kElevated, true, {"desktop"}},
-      {"elevated, no desktop shell: started directly", true, false, TElevation::kElevated, false, {"desktop", "direct"}},
+      {"elevated, no desktop shell: started directly",
+       true,
+       false,
+       TElevation::kElevated,
+       false,
+       {"desktop", "direct"}},
       {"not elevated: started directly", true, false, TElevation::kNotElevated, true, {"direct"}},
       {"not elevated, no desktop shell either", true, false, TElevation::kNotElevated, false, {"direct"}},
       {"the box unticked", false, false, TElevation::kElevated, true, {}},
@@ -468,7 +476,8 @@ TEST_F(WizardTest, AbortStopsTheInstallationAndClosesTheWindow) {
   EXPECT_EQ(questions_.size(), 2u);
   std::string bytes;
   EXPECT_TRUE(ReadWholeFileForTest(folder_ + L"Corvelle\\cwp.exe", bytes));
-  EXPECT_FALSE(ReadWholeFileForTest(L"C:\\ProgramData\\Corvelle\\Public\\Mod\u00E8les de document\\Divers\\Conte.rtf", bytes));
+  EXPECT_FALSE(
+      ReadWholeFileForTest(L"C:\\ProgramData\\Corvelle\\Public\\Mod\u00E8les de document\\Divers\\Conte.rtf", bytes));
 }
 
 TEST_F(WizardTest, IgnoreGoesOnToTheFinishedPage) {

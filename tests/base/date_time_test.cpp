@@ -26,8 +26,13 @@ TEST(DateTimeTest, EncodesKnownMoments) {
 
 TEST(DateTimeTest, DecodesWhatItEncodes) {
   const TDateTimeParts moments[] = {
-      {1899, 12, 30}, {1980, 1, 1, 0, 0, 0}, {2025, 11, 28, 10, 12, 4}, {2025, 12, 31, 23, 59, 58, 999},
-      {2099, 12, 31, 23, 59, 59}, {2024, 2, 29, 12, 30, 1, 500}, {1899, 12, 29, 6},
+      {1899, 12, 30},
+      {1980, 1, 1, 0, 0, 0},
+      {2025, 11, 28, 10, 12, 4},
+      {2025, 12, 31, 23, 59, 58, 999},
+      {2099, 12, 31, 23, 59, 59},
+      {2024, 2, 29, 12, 30, 1, 500},
+      {1899, 12, 29, 6},
   };
   for (const TDateTimeParts& moment : moments) {
     const TDateTimeParts back = DecodeDateTime(EncodeDateTime(moment));

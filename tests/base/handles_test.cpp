@@ -3,8 +3,8 @@
 // made-up handle kind that writes its closes down; each real kind on real handles under Wine.
 #include "base/handles.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <unknwn.h>
 
 #include <functional>

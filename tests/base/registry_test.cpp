@@ -2,8 +2,8 @@
 // kind is stored and read back.
 #include "base/registry.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
@@ -27,8 +27,8 @@ TStoredValue ReadStoredValue(HKEY root, const std::string& key, const std::wstri
   DWORD size = 0;
   if (RegQueryValueExW(opened, name.c_str(), nullptr, &stored.type, nullptr, &size) == ERROR_SUCCESS) {
     stored.bytes.resize(size);
-    stored.found = RegQueryValueExW(opened, name.c_str(), nullptr, &stored.type, stored.bytes.data(), &size) ==
-                   ERROR_SUCCESS;
+    stored.found =
+        RegQueryValueExW(opened, name.c_str(), nullptr, &stored.type, stored.bytes.data(), &size) == ERROR_SUCCESS;
     stored.bytes.resize(size);
   }
   RegCloseKey(opened);
@@ -200,8 +200,7 @@ TEST(RegKeyHandleTest, ClosesOnceAndKeepsTheLastError) {
 
 TEST_F(RegistryTest, StringsAreStoredAsUtf16WithTheirZeroAndReadBack) {
   const std::wstring texts[] = {
-      L"",
-      L"C:\\Program Files\\Corvelle",
+      L"", L"C:\\Program Files\\Corvelle",
       L"Mod\u00e8les de document \u00e0 \u00e9crire, \u0153uvre \u00ab\u00a0fran\u00e7aise\u00a0\u00bb",
       L"\u20ac \u4e2d \U0001F600",  // beyond Latin-1, a surrogate pair included
   };
@@ -231,8 +230,7 @@ TEST_F(RegistryTest, AnsiStringsAreStoredAsEightBitTextWithTheirZero) {
   char buffer[32] = {};
   DWORD type = REG_NONE;
   DWORD size = sizeof buffer;
-  EXPECT_EQ(RegQueryValueExA(opened, "Version", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size),
-            ERROR_SUCCESS);
+  EXPECT_EQ(RegQueryValueExA(opened, "Version", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size), ERROR_SUCCESS);
   RegCloseKey(opened);
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
   EXPECT_EQ(std::string(buffer, size), std::string("5.0.0.12", 9));

@@ -2,8 +2,8 @@
 // seeks stay inside the data, and resources that are not there.
 #include "base/stream.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
@@ -109,7 +109,8 @@ TEST(StreamTest, CopyFromCopiesExactlyTheCountFromTheSourcePosition) {
     Fill(target, "head");
     target.Seek(0, TSeekOrigin::kEnd);
     EXPECT_EQ(target.CopyFrom(source, c.count), c.count) << c.what;
-    EXPECT_EQ(Contents(target), "head" + bytes.substr(static_cast<std::size_t>(c.from), static_cast<std::size_t>(c.count)))
+    EXPECT_EQ(Contents(target),
+              "head" + bytes.substr(static_cast<std::size_t>(c.from), static_cast<std::size_t>(c.count)))
         << c.what;
     EXPECT_EQ(source.Position(), c.from + c.count) << c.what;
   }
@@ -146,11 +147,21 @@ TEST(MemoryStreamTest, SeeksStopAtTheEdgesOfTheData) {
     TSeekOrigin origin;
     std::int64_t expected;  // from position 4 of 10 bytes
   } cases[] = {
-      {3, TSeekOrigin::kBeginning, 3},  {-1, TSeekOrigin::kBeginning, 0}, {11, TSeekOrigin::kBeginning, 10},
-      {3, TSeekOrigin::kCurrent, 7},    {-4, TSeekOrigin::kCurrent, 0},   {-5, TSeekOrigin::kCurrent, 0},
-      {7, TSeekOrigin::kCurrent, 10},   {0, TSeekOrigin::kEnd, 10},       {-3, TSeekOrigin::kEnd, 7},
-      {1, TSeekOrigin::kEnd, 10},       {-11, TSeekOrigin::kEnd, 0},      {kHuge, TSeekOrigin::kCurrent, 10},
-      {kHugeBack, TSeekOrigin::kCurrent, 0}, {kHuge, TSeekOrigin::kEnd, 10}, {kHugeBack, TSeekOrigin::kEnd, 0},
+      {3, TSeekOrigin::kBeginning, 3},
+      {-1, TSeekOrigin::kBeginning, 0},
+      {11, TSeekOrigin::kBeginning, 10},
+      {3, TSeekOrigin::kCurrent, 7},
+      {-4, TSeekOrigin::kCurrent, 0},
+      {-5, TSeekOrigin::kCurrent, 0},
+      {7, TSeekOrigin::kCurrent, 10},
+      {0, TSeekOrigin::kEnd, 10},
+      {-3, TSeekOrigin::kEnd, 7},
+      {1, TSeekOrigin::kEnd, 10},
+      {-11, TSeekOrigin::kEnd, 0},
+      {kHuge, TSeekOrigin::kCurrent, 10},
+      {kHugeBack, TSeekOrigin::kCurrent, 0},
+      {kHuge, TSeekOrigin::kEnd, 10},
+      {kHugeBack, TSeekOrigin::kEnd, 0},
   };
   for (const auto& c : cases) {
     TMemoryStream stream;

@@ -2,8 +2,8 @@
 // search, and loading and saving through Windows with the failures it reports.
 #include "base/string_list.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_folder.h"
 #include "base/errors.h"
 #include "base/utf_text.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -45,23 +45,20 @@ TEST_P(SplitTextLinesTest, EndsLinesAtEveryKindOfBreak) {
 
 INSTANTIATE_TEST_SUITE_P(
     TextLines, SplitTextLinesTest,
-    testing::Values(
-        TSplitCase{"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
-        TSplitCase{"lone CR", "one\rtwo\r", {"one", "two"}},
-        TSplitCase{"lone LF", "one\ntwo\n", {"one", "two"}},
-        TSplitCase{"mixed breaks", "a\r\nb\rc\nd\r\ne", {"a", "b", "c", "d", "e"}},
-        TSplitCase{"LF then CR is two breaks", "a\n\rb", {"a", "", "b"}},
-        TSplitCase{"CR then CR LF is two breaks", "a\r\r\nb", {"a", "", "b"}},
-        TSplitCase{"final line without a break", "a\r\nlast", {"a", "last"}},
-        TSplitCase{"single line without a break", "only", {"only"}},
-        TSplitCase{"empty text", "", {}},
-        TSplitCase{"a lone break is one empty line", "\r\n", {""}},
-        TSplitCase{"empty lines kept in the middle", "a\r\n\r\n\n\rb\r\n", {"a", "", "", "", "b"}},
-        TSplitCase{"empty lines kept at the end", "a\r\n\r\n", {"a", ""}},
-        TSplitCase{"NUL ends the text", "a\r\nb\0c\r\nd\r\n"s, {"a", "b"}},
-        TSplitCase{"NUL between CR and LF", "a\r\0\nb"s, {"a"}},
-        TSplitCase{"NUL first", "\0a\r\n"s, {}},
-        TSplitCase{"bytes kept as they are", " Mod\xC3\xA8les\t\xFF \r\n", {" Mod\xC3\xA8les\t\xFF "}}),
+    testing::Values(TSplitCase{"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+                    TSplitCase{"lone CR", "one\rtwo\r", {"one", "two"}},
+                    TSplitCase{"lone LF", "one\ntwo\n", {"one", "two"}},
+                    TSplitCase{"mixed breaks", "a\r\nb\rc\nd\r\ne", {"a", "b", "c", "d", "e"}},
+                    TSplitCase{"LF then CR is two breaks", "a\n\rb", {"a", "", "b"}},
+                    TSplitCase{"CR then CR LF is two breaks", "a\r\r\nb", {"a", "", "b"}},
+                    TSplitCase{"final line without a break", "a\r\nlast", {"a", "last"}},
+                    TSplitCase{"single line without a break", "only", {"only"}}, TSplitCase{"empty text", "", {}},
+                    TSplitCase{"a lone break is one empty line", "\r\n", {""}},
+                    TSplitCase{"empty lines kept in the middle", "a\r\n\r\n\n\rb\r\n", {"a", "", "", "", "b"}},
+                    TSplitCase{"empty lines kept at the end", "a\r\n\r\n", {"a", ""}},
+                    TSplitCase{"NUL ends the text", "a\r\nb\0c\r\nd\r\n"s, {"a", "b"}},
+                    TSplitCase{"NUL between CR and LF", "a\r\0\nb"s, {"a"}}, TSplitCase{"NUL first", "\0a\r\n"s, {}},
+                    TSplitCase{"bytes kept as they are", " Mod\xC3\xA8les\t\xFF \r\n", {" Mod\xC3\xA8les\t\xFF "}}),
     CaseName);
 
 TEST(TextLinesJoinTest, PutsCrLfAfterEveryLine) {
@@ -153,8 +150,8 @@ TEST(StringListTest, IndexOfFindsTheFirstEqualLine) {
 class TLockedFile {
  public:
   explicit TLockedFile(const std::wstring& path)
-      : handle_(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+      : handle_(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr)) {}
   ~TLockedFile() {
     if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
@@ -172,8 +169,9 @@ class StringListFileTest : public testing::Test {
 
 TEST_F(StringListFileTest, LoadReplacesTheLinesWithTheFileText) {
   const std::wstring path = folder_ + L"Install.log";
-  WriteFileForTest(path, "Made Dir: C:\\A\\\r\nFile Copy: C:\\A\\cwp.exe\rlone CR\nlone LF\r\n\r\nafter empty\0"
-                         "hidden after NUL\r\n"s);
+  WriteFileForTest(path,
+                   "Made Dir: C:\\A\\\r\nFile Copy: C:\\A\\cwp.exe\rlone CR\nlone LF\r\n\r\nafter empty\0"
+                   "hidden after NUL\r\n"s);
   TStringList list = ListOf({"earlier line"});
 
   list.LoadFromFile(path);

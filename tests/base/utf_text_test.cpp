@@ -33,22 +33,33 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     ByteRules, Utf8ToWideTest,
-    testing::Values(
-        TDecodeCase{"plain ASCII", "Licence.txt", L"Licence.txt"},
-        TDecodeCase{"two-byte letter", "Mod\xC3\xA8les", L"Mod\u00E8les"},
-        TDecodeCase{"three-byte character", "\xE2\x82\xAC 5", L"\u20AC 5"},
-        TDecodeCase{"highest two-byte and lowest three-byte", "\xDF\xBF\xE0\xA0\x80", L"\u07FF\u0800"},
-        TDecodeCase{"a zero byte ends the text", "ab\0cd"s, L"ab"},
-        TDecodeCase{"four-byte sequence vanishes whole", "a\xF0\x9F\x98\x80z", L"az"},
-        TDecodeCase{"stray continuation byte skips four bytes", "a\x80" "bcdX", L"aX"},
-        TDecodeCase{"byte 0xBF skips four bytes", "\xBF" "123" "4", L"4"},
-        TDecodeCase{"byte 0xFF skips four bytes", "\xFF" "abcde", L"de"},
-        TDecodeCase{"following byte is not checked", "\xC3" "A", std::wstring(1, wchar_t{0xC1})},
-        TDecodeCase{"two-byte lead cut by the end", "ab\xC3", L"ab"},
-        TDecodeCase{"three-byte lead cut by the end", "ab\xE2\x82", L"ab"},
-        TDecodeCase{"lead cut by the zero that ends the text", "ab\xC3\0\xA9"s, L"ab"},
-        TDecodeCase{"skip runs past the end", "ab\xF0\x9F", L"ab"},
-        TDecodeCase{"empty text", "", L""}),
+    testing::Values(TDecodeCase{"plain ASCII", "Licence.txt", L"Licence.txt"},
+                    TDecodeCase{"two-byte letter", "Mod\xC3\xA8les", L"Mod\u00E8les"},
+                    TDecodeCase{"three-byte character", "\xE2\x82\xAC 5", L"\u20AC 5"},
+                    TDecodeCase{"highest two-byte and lowest three-byte", "\xDF\xBF\xE0\xA0\x80", L"\u07FF\u0800"},
+                    TDecodeCase{"a zero byte ends the text", "ab\0cd"s, L"ab"},
+                    TDecodeCase{"four-byte sequence vanishes whole", "a\xF0\x9F\x98\x80z", L"az"},
+                    TDecodeCase{"stray continuation byte skips four bytes",
+                                "a\x80"
+                                "bcdX",
+                                L"aX"},
+                    TDecodeCase{"byte 0xBF skips four bytes",
+                                "\xBF"
+                                "123"
+                                "4",
+                                L"4"},
+                    TDecodeCase{"byte 0xFF skips four bytes",
+                                "\xFF"
+                                "abcde",
+                                L"de"},
+                    TDecodeCase{"following byte is not checked",
+                                "\xC3"
+                                "A",
+                                std::wstring(1, wchar_t{0xC1})},
+                    TDecodeCase{"two-byte lead cut by the end", "ab\xC3", L"ab"},
+                    TDecodeCase{"three-byte lead cut by the end", "ab\xE2\x82", L"ab"},
+                    TDecodeCase{"lead cut by the zero that ends the text", "ab\xC3\0\xA9"s, L"ab"},
+                    TDecodeCase{"skip runs past the end", "ab\xF0\x9F", L"ab"}, TDecodeCase{"empty text", "", L""}),
     CaseName);
 
 TEST(WideToUtf8Test, EncodesEachCodeUnitOnItsOwn) {

@@ -2,8 +2,8 @@
 // Windows gives when a file cannot be read.
 #include "base/whole_file.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>

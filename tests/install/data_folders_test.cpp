@@ -2,14 +2,14 @@
 // real Win32 under Wine.
 #include "install/data_folders.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/support/test_folder.h"
 #include "base/utf_text.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ TEST_F(DataFoldersTest, MadeFoldersAndFilesBecomeLogLines) {
   made(TMadeKind::kFolder, L"C:\\Mod\u00E8les\\");
   made(TMadeKind::kFile, L"C:\\Mod\u00E8les\\Lettre.rtf");
   made(TMadeKind::kFolder, L"C:\\MOD\u00C8LES\\");  // the same folder: recorded once
-  EXPECT_EQ(log_.Lines.Lines(), (std::vector<std::string>{"Made Dir: C:\\Mod\xC3\xA8les\\",
-                                                          "File Copy: C:\\Mod\xC3\xA8les\\Lettre.rtf"}));
+  EXPECT_EQ(log_.Lines.Lines(),
+            (std::vector<std::string>{"Made Dir: C:\\Mod\xC3\xA8les\\", "File Copy: C:\\Mod\xC3\xA8les\\Lettre.rtf"}));
 }
 
 TEST_F(DataFoldersTest, PortableDataFoldersAreAllTheDestination) {
@@ -48,8 +48,8 @@ TEST_F(DataFoldersTest, NormalDataFoldersLieInTheCommonApplicationData) {
 
   // The root is made and logged before the folder inside it.
   EXPECT_EQ(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination, log_), root + L"Hidden\\");
-  EXPECT_EQ(log_.Lines.Lines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(root),
-                                                          "Made Dir: " + WideToUtf8(root + L"Hidden\\")}));
+  EXPECT_EQ(log_.Lines.Lines(),
+            (std::vector<std::string>{"Made Dir: " + WideToUtf8(root), "Made Dir: " + WideToUtf8(root + L"Hidden\\")}));
   EXPECT_EQ(GetDataFolder(kPublicData, TInstallKind::kNormal, destination, log_), root + L"Public\\");
   EXPECT_EQ(GetDataFolder(kDataRoot, TInstallKind::kNormal, destination, log_), root);
   EXPECT_EQ(log_.Lines.Count(), 3u);

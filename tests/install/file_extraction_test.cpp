@@ -2,14 +2,15 @@
 // interactive installations do when a file cannot be written.
 #include "install/file_extraction.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/utf_text.h"
 #include "install/install_log.h"
 #include "system/local_time.h"
 #include "system/path_helpers.h"
@@ -17,7 +18,6 @@
 #include "tests/support/test_folder.h"
 #include "texts/message_box.h"
 #include "tools/payload_container.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ TDateTime LocalWriteTime(const std::wstring& path) {
   SYSTEMTIME fields = {};
   FileTimeToLocalFileTime(&data.ftLastWriteTime, &local);
   FileTimeToSystemTime(&local, &fields);
-  return EncodeDateTime({fields.wYear, fields.wMonth, fields.wDay, fields.wHour, fields.wMinute, fields.wSecond,
-                         fields.wMilliseconds});
+  return EncodeDateTime(
+      {fields.wYear, fields.wMonth, fields.wDay, fields.wHour, fields.wMinute, fields.wSecond, fields.wMilliseconds});
 }
 
 // The file's last-access time, in UTC ticks.
@@ -119,9 +119,9 @@ TEST_F(FileExtractionTest, ProgressIsToldOfEachFileBeforeItIsWritten) {
   std::vector<std::string> told;
   ASSERT_TRUE(RunPlan(plan_, log_, TOnWriteFailure::kAskUser,
                       [&](std::size_t index, std::size_t count, const TFileToInstall& item) {
-    told.push_back(std::to_string(index) + "/" + std::to_string(count) + " " + WideToUtf8(item.Source->Name) +
-                   (IsFile(item.Target) ? " present" : " absent"));
-  }));
+                        told.push_back(std::to_string(index) + "/" + std::to_string(count) + " " +
+                                       WideToUtf8(item.Source->Name) + (IsFile(item.Target) ? " present" : " absent"));
+                      }));
   EXPECT_EQ(told, (std::vector<std::string>{"0/2 a.txt absent", "1/2 b.txt absent"}));
 }
 
@@ -225,19 +225,19 @@ class FailingPlanTest : public FileExtractionTest {
   }
 
   void AnswerWith(std::vector<TAnswer> answers) {
-    SetMessageAnswerer([this, answers](std::string_view text, TMessageKind kind,
-                                       TMessageButtons buttons) -> TMessageResult {
-      const std::size_t n = questions_.size();
-      questions_.push_back({std::string(text), kind, buttons});
-      if (n >= answers.size()) {
-        ADD_FAILURE() << "asked more often than expected";
-        return kResultAbort;
-      }
-      if (answers[n].clearBlock) {
-        EXPECT_TRUE(RemoveDirectoryW(blockedFolder_.c_str()));
-      }
-      return answers[n].result;
-    });
+    SetMessageAnswerer(
+        [this, answers](std::string_view text, TMessageKind kind, TMessageButtons buttons) -> TMessageResult {
+          const std::size_t n = questions_.size();
+          questions_.push_back({std::string(text), kind, buttons});
+          if (n >= answers.size()) {
+            ADD_FAILURE() << "asked more often than expected";
+            return kResultAbort;
+          }
+          if (answers[n].clearBlock) {
+            EXPECT_TRUE(RemoveDirectoryW(blockedFolder_.c_str()));
+          }
+          return answers[n].result;
+        });
   }
 
   std::vector<bool> Written() const {
@@ -290,8 +290,12 @@ struct TInteractiveCase {
 TEST_F(FailingPlanTest, InteractiveRunAsksAbortRetryIgnore) {
   const TInteractiveCase cases[] = {
       {"Retry once the file is free", 1, {{true, kResultRetry}}, true, {true, true, true}, {0, 2}},
-      {"Retry while still blocked asks again", 0,
-       {{false, kResultRetry}, {false, kResultRetry}, {true, kResultRetry}}, true, {true, true, true}, {0, 2}},
+      {"Retry while still blocked asks again",
+       0,
+       {{false, kResultRetry}, {false, kResultRetry}, {true, kResultRetry}},
+       true,
+       {true, true, true},
+       {0, 2}},
       // A box Windows could not show answers 1: the installation stops instead of asking for ever.
       {"A box that cannot be shown stops", 1, {{false, kResultOK}}, false, {true, false, false}, {0}},
       {"Ignore moves on", 0, {{false, kResultIgnore}}, true, {false, true, true}, {2}},

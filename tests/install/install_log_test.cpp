@@ -2,18 +2,18 @@
 // Install.log for normal and portable installations.
 #include "install/install_log.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
+#include "base/string_list.h"
+#include "base/utf_text.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "tests/support/test_folder.h"
-#include "base/string_list.h"
-#include "base/errors.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -70,8 +70,16 @@ TEST(InstallLogCompareTest, AccentedLettersDifferingInCaseAreTheSameLine) {
   // A path with a character outside the Basic Multilingual Plane, as the setup writes it.
   EXPECT_EQ(CompareLogLines(WideToUtf8(L"C:\\Caf\u00E9 \U0001F600\\x"), WideToUtf8(L"C:\\CAF\u00C9 \U0001F600\\X")), 0);
   // Broken UTF-8 that would decode alike is still told apart.
-  EXPECT_NE(CompareLogLines("a\x80" "bcd", "a\x81" "xyz"), 0);
-  EXPECT_EQ(CompareLogLines("a\x80" "bcd", "A\x80" "BCD"), 0);
+  EXPECT_NE(CompareLogLines("a\x80"
+                            "bcd",
+                            "a\x81"
+                            "xyz"),
+            0);
+  EXPECT_EQ(CompareLogLines("a\x80"
+                            "bcd",
+                            "A\x80"
+                            "BCD"),
+            0);
 }
 
 TEST(InstallLogCompareTest, SortsAndFindsLogLinesIgnoringCase) {

@@ -2,21 +2,21 @@
 // the plans of normal and portable installations.
 #include "install/install_plan.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/utf_text.h"
 #include "install/file_extraction.h"
 #include "install/install_log.h"
 #include "system/path_helpers.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "tools/payload_container.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -35,10 +35,10 @@ void MakeFile(const std::wstring& path, const std::string& bytes) {
 // Gives the file a last-write time, read as local time with whole milliseconds.
 void SetLocalWriteTime(const std::wstring& path, TDateTime time) {
   const TDateTimeParts parts = DecodeDateTime(time);
-  const SYSTEMTIME fields = {static_cast<WORD>(parts.Year),   static_cast<WORD>(parts.Month),
-                             0,                               static_cast<WORD>(parts.Day),
-                             static_cast<WORD>(parts.Hour),   static_cast<WORD>(parts.Minute),
-                             static_cast<WORD>(parts.Second), static_cast<WORD>(parts.Millisecond)};
+  const SYSTEMTIME fields = {
+      static_cast<WORD>(parts.Year),   static_cast<WORD>(parts.Month),      0,
+      static_cast<WORD>(parts.Day),    static_cast<WORD>(parts.Hour),       static_cast<WORD>(parts.Minute),
+      static_cast<WORD>(parts.Second), static_cast<WORD>(parts.Millisecond)};
   FILETIME local;
   FILETIME universal;
   ASSERT_TRUE(SystemTimeToFileTime(&fields, &local));
@@ -158,8 +158,8 @@ TEST_F(InstallPlanTest, FileRequestTakesTheFirstRecordOfThatNameIgnoringCase) {
       {"MOD\xC3\x88LES DE DOCUMENT\\lettre.RTF", 3},  // capital E grave
       {"Licence", -1},
       {"Licence.txt.bak", -1},
-      {"Lettre.rtf", -1},                        // the whole name, not its end
-      {"Mod\xC3\xA8les de document", -1},        // a folder is named with its backslash
+      {"Lettre.rtf", -1},                  // the whole name, not its end
+      {"Mod\xC3\xA8les de document", -1},  // a folder is named with its backslash
       {"", -1},
   };
   for (const TFileRequestCase& c : cases) {

@@ -3,8 +3,8 @@
 // cannot be written stops the installation.
 #include "install/installation_steps.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <ole2.h>
 
 #include <algorithm>
@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/string_list.h"
+#include "base/utf_text.h"
 #include "system/path_helpers.h"
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "texts/message_box.h"
-#include "base/string_list.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -180,8 +180,7 @@ TEST_F(InstallationStepsTest, EachStepAddsItsShareInItsTurn) {
     };
 
     TRunOutcome outcome;
-    TInstallation installation =
-        BeginInstallation(catalogue_->Files, {c.kind, destination_, TOnWriteFailure::kStop});
+    TInstallation installation = BeginInstallation(catalogue_->Files, {c.kind, destination_, TOnWriteFailure::kStop});
     expectAdded("begin", c.afterBegin);
     ASSERT_TRUE(WriteInstallationFiles(installation, outcome));
     expectAdded("writing the files", c.afterWrite);
@@ -231,7 +230,9 @@ TEST_F(InstallationStepsTest, AFileThatStopsTheInstallationStopsItThere) {
   };
   const TCase cases[] = {
       {"a silent run", TOnWriteFailure::kStop, {}, "a file could not be written, the silent installation stopped"},
-      {"the user chose Abort", TOnWriteFailure::kAskUser, {kResultRetry, kResultAbort},
+      {"the user chose Abort",
+       TOnWriteFailure::kAskUser,
+       {kResultRetry, kResultAbort},
        "a file could not be written, the installation stopped"},
   };
   for (const TCase& c : cases) {

@@ -2,20 +2,20 @@
 // for normal and portable installations.
 #include "install/stamp_files.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/string_list.h"
+#include "base/utf_text.h"
 #include "install/data_folders.h"
 #include "install/install_log.h"
 #include "system/local_time.h"
 #include "system/path_helpers.h"
 #include "tests/support/test_folder.h"
-#include "base/string_list.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -45,14 +45,16 @@ TEST(StampFilesTest, StampBytesAreTheDoubleAsItLiesInMemory) {
 }
 
 TEST(StampFilesTest, CommonDataRecordHoldsTwoEntries) {
-  const std::string expected = std::string("\x01\x00\x00\x00"  // entry 1
-                                           "\x08\x00\x00\x00",  // of 8 bytes
-                                           8) +
+  const std::string expected = std::string(
+                                   "\x01\x00\x00\x00"   // entry 1
+                                   "\x08\x00\x00\x00",  // of 8 bytes
+                                   8) +
                                kKnownMomentBytes +
-                               std::string("\x02\x00\x00\x00"  // entry 2
-                                           "\x01\x00\x00\x00"  // of 1 byte
-                                           "1",                 // the character, 0x31
-                                           9);
+                               std::string(
+                                   "\x02\x00\x00\x00"  // entry 2
+                                   "\x01\x00\x00\x00"  // of 1 byte
+                                   "1",                // the character, 0x31
+                                   9);
   const std::string record = CommonDataRecord(kKnownMoment);
   ASSERT_EQ(record.size(), 25u);
   EXPECT_EQ(record, expected);

@@ -2,8 +2,8 @@
 // leaves on disk and in the registry, against the real Win32 under Wine.
 #include "install/uninstall.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "base/string_list.h"
+#include "base/utf_text.h"
 #include "install/installation_steps.h"
 #include "install/update_log.h"
 #include "system/destination_folders.h"
@@ -22,8 +24,6 @@
 #include "tests/support/test_catalogue.h"
 #include "tests/support/test_folder.h"
 #include "texts/ui_texts.h"
-#include "base/string_list.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -520,18 +520,19 @@ TEST_F(UninstallTest, HostileLogsRemoveNothingOutsideAndReportWhatTheySkip) {
     bool programGoes;
     std::uint32_t updateLogError;  // the Windows code of reading Update.log; 0: read
   } cases[] = {
-      {"a log of 200 MB", program + outside, 200 * kMegabyte, "", TUninstallScope::kRegistryOnly,
-       ERROR_FILE_TOO_LARGE, 0, false, 0},
+      {"a log of 200 MB", program + outside, 200 * kMegabyte, "", TUninstallScope::kRegistryOnly, ERROR_FILE_TOO_LARGE,
+       0, false, 0},
       {"a line of 10 MB", program + "File Copy: C:\\" + std::string(10 * kMegabyte, 'a') + "\r\n", 0, "",
        TUninstallScope::kRegistryOnly, ERROR_FILE_TOO_LARGE, 0, false, 0},
       {"a line of 900 KB", outside + "File Copy: C:\\" + std::string(900 * 1024, 'a') + "\r\n" + program, 0, "",
        TUninstallScope::kInstallation, 0, 2, true, 0},
-      {"NUL bytes in a path and on a line of their own", outside + "File Copy: " + WideToUtf8(dest_) +
-       std::string("cwp\0.exe\r\n\0\0\0\r\n", 15) + program, 0, "", TUninstallScope::kInstallation, 0, 3, true, 0},
+      {"NUL bytes in a path and on a line of their own",
+       outside + "File Copy: " + WideToUtf8(dest_) + std::string("cwp\0.exe\r\n\0\0\0\r\n", 15) + program, 0, "",
+       TUninstallScope::kInstallation, 0, 3, true, 0},
       // BOM and line 1, "\0" before LF, line 2 after "\0", "\0" before LF, the final "\0".
       {"a log in UTF-16", utf16, 0, "", TUninstallScope::kInstallation, 0, 5, false, 0},
-      {"half a million lines of junk", junk + outside + program, 0, "", TUninstallScope::kInstallation, 0, 500001,
-       true, 0},
+      {"half a million lines of junk", junk + outside + program, 0, "", TUninstallScope::kInstallation, 0, 500001, true,
+       0},
       {"an Update.log of 2 MB", program + outside, 0, stamp + std::string(2 * kMegabyte, 'u'),
        TUninstallScope::kInstallation, 0, 1, true, ERROR_FILE_TOO_LARGE},
       // The same five lines, the three of them spelling a NUL one listing.

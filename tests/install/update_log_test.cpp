@@ -2,18 +2,18 @@
 // the data root, against the real files under Wine.
 #include "install/update_log.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
+#include "base/string_list.h"
+#include "base/utf_text.h"
 #include "install/install_log.h"
 #include "system/path_helpers.h"
 #include "tests/support/test_folder.h"
-#include "base/string_list.h"
-#include "base/errors.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -149,10 +149,7 @@ TEST_F(UpdateLogTest, OldHistoryIsTidied) {
        {kLineA, kInvoice, kLineB, kSnippet},
        {kLetter},
        {kLineA, kInvoice, kLineB, kSnippet, kLineC, kLetter}},
-      {"an old log of stamp lines only",
-       {kLineA, kLineB},
-       {kLetter},
-       {kLineC, kLetter}},
+      {"an old log of stamp lines only", {kLineA, kLineB}, {kLetter}, {kLineC, kLetter}},
       {"an empty old log", {}, {kLetter}, {kLineC, kLetter}},
   };
   for (const auto& c : cases) {
@@ -205,8 +202,8 @@ TEST_F(UpdateLogTest, ALogThatCannotBeReadOrWrittenRaisesAndStaysAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     WriteOldLog(SplitTextLines(oldBytes));
-    const HANDLE held =
-        CreateFileW(updateLog_.c_str(), GENERIC_READ, c.shareMode, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = CreateFileW(updateLog_.c_str(), GENERIC_READ, c.shareMode, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     TStringList updateList = ListOf({kLetter});
     try {

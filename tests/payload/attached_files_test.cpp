@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf_text.h"
 #include "system/destination_folders.h"
 #include "system/path_helpers.h"
 #include "tests/payload/zlib_test_streams.h"
 #include "tests/support/file_name_cases.h"
-#include "base/utf_text.h"
 #include "tools/payload_container.h"
 
 namespace {
@@ -131,8 +131,8 @@ TEST(ContainerWalkTest, ARecordThatRunsPastTheEndIsNotTaken) {
   const std::string first = Container({{"Licence.txt", 1.0, "Licence"}});
   const std::string last = Container({{"cwp.exe", 2.0, "0123456789"}});
   // Cut the last record inside each of its fields: name length, name, time stamp, size, data.
-  for (const std::size_t keep : {std::size_t{1}, std::size_t{4}, std::size_t{8}, std::size_t{12},
-                                 std::size_t{19}, std::size_t{22}, last.size() - 1}) {
+  for (const std::size_t keep : {std::size_t{1}, std::size_t{4}, std::size_t{8}, std::size_t{12}, std::size_t{19},
+                                 std::size_t{22}, last.size() - 1}) {
     const TContainerContents contents = Walk(first + last.substr(0, keep));
     EXPECT_FALSE(contents.Complete) << keep;
     ASSERT_EQ(contents.Files.size(), 1u) << keep;
@@ -142,7 +142,10 @@ TEST(ContainerWalkTest, ARecordThatRunsPastTheEndIsNotTaken) {
 
 TEST(ContainerWalkTest, ANegativeOrHugeSizeIsDamage) {
   for (const std::string& size : {"\xFF\xFF\xFF\xFF"s, "\x00\x00\x00\x80"s, "\xFF\xFF\xFF\x7F"s}) {
-    std::string record = "\x01" "a"s + std::string(8, '\0') + size + "data";
+    std::string record =
+        "\x01"
+        "a"s +
+        std::string(8, '\0') + size + "data";
     const TContainerContents contents = Walk(record);
     EXPECT_FALSE(contents.Complete);
     EXPECT_TRUE(contents.Files.empty());
@@ -182,8 +185,13 @@ TEST(ContainerWalkTest, ANameHoldingUPlus0000IsDamage) {
 
 TEST(ContainerWalkTest, NamesThatLookOddButStayInsideTheirFolder) {
   const std::string names[] = {
-      "a..b.txt", "..x", "Mod\xC3\xA8les de document\\Divers\\.mod\xC3\xA8le",
-      "Console.txt", "NULL", "COM10", "auxiliaire\\nul-ou-presque.txt",
+      "a..b.txt",
+      "..x",
+      "Mod\xC3\xA8les de document\\Divers\\.mod\xC3\xA8le",
+      "Console.txt",
+      "NULL",
+      "COM10",
+      "auxiliaire\\nul-ou-presque.txt",
   };
   for (const std::string& name : names) {
     const TContainerContents contents = Walk(HandMadeRecord(name));

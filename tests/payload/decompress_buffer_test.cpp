@@ -30,8 +30,7 @@ TEST(DecompressBufferTest, SmallOrMissingEstimateGrowsByTheRoundedInputCount) {
   const std::size_t increment = (stream.size() + 255) / 256 * 256;
   for (const std::uint32_t estimate : {0u, 1000u, 1u}) {
     TRecordingHeap heap;
-    TInflatedBuffer result =
-        DecompressBuffer(stream.data(), static_cast<std::uint32_t>(stream.size()), estimate, heap);
+    TInflatedBuffer result = DecompressBuffer(stream.data(), static_cast<std::uint32_t>(stream.size()), estimate, heap);
     ASSERT_EQ(result.Result, TInflateResult::kComplete) << estimate;
     EXPECT_EQ(Inflated(result), data);
     const std::size_t first = estimate == 0 ? increment : estimate;
@@ -78,8 +77,12 @@ std::string WithByte(std::string stream, std::size_t at, unsigned char value) {
 
 std::vector<TFailureCase> FailureCases() {
   const std::string good = ZlibStream(SampleText(500));
-  const std::string dictionary = ZlibStream("Monsieur, Madame, veuillez agr\xC3\xA9" "er", Z_BEST_COMPRESSION,
-                                            "Monsieur Madame veuillez agr\xC3\xA9" "er l'expression");
+  const std::string dictionary = ZlibStream(
+      "Monsieur, Madame, veuillez agr\xC3\xA9"
+      "er",
+      Z_BEST_COMPRESSION,
+      "Monsieur Madame veuillez agr\xC3\xA9"
+      "er l'expression");
   std::string badTrailer = good;
   badTrailer.back() = static_cast<char>(badTrailer.back() ^ 0x01);
   return {
@@ -204,8 +207,8 @@ TEST(DecompressBufferTest, OutputOfExactlyTheLimitCompletes) {
 
   // Nothing fits a limit of nothing.
   const std::string empty = ZlibStream("");
-  TInflatedBuffer nothing = DecompressBuffer(empty.data(), static_cast<std::uint32_t>(empty.size()), 0,
-                                             TBufferHeap::Default(), 0);
+  TInflatedBuffer nothing =
+      DecompressBuffer(empty.data(), static_cast<std::uint32_t>(empty.size()), 0, TBufferHeap::Default(), 0);
   EXPECT_EQ(nothing.Result, TInflateResult::kComplete);
   EXPECT_EQ(nothing.Length, 0u);
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/payload/zlib_test_streams.h"
 #include "base/errors.h"
+#include "tests/payload/zlib_test_streams.h"
 
 namespace {
 
@@ -130,8 +130,8 @@ TEST_F(DecompressionStreamTest, SeeksThatCannotMoveForwardChangeNothing) {
     std::int64_t offset;
     TSeekOrigin origin;
   } cases[] = {
-      {0, TSeekOrigin::kCurrent},     {-1, TSeekOrigin::kCurrent},   {-1000, TSeekOrigin::kCurrent},
-      {0, TSeekOrigin::kEnd},         {100, TSeekOrigin::kEnd},      {-5, TSeekOrigin::kEnd},
+      {0, TSeekOrigin::kCurrent},     {-1, TSeekOrigin::kCurrent},     {-1000, TSeekOrigin::kCurrent},
+      {0, TSeekOrigin::kEnd},         {100, TSeekOrigin::kEnd},        {-5, TSeekOrigin::kEnd},
       {500, TSeekOrigin::kBeginning}, {1000, TSeekOrigin::kBeginning}, {-1, TSeekOrigin::kBeginning},
   };
   for (const auto& c : cases) {

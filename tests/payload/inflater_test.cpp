@@ -32,9 +32,9 @@ void GiveBlock(voidpf opaque, voidpf block) {
 
 struct TOwnerCase {
   const char* Name;
-  bool Refuse;         // zlib gets no memory, so the record never starts
-  int InflatedBytes;   // output room given to inflate (0: inflate is not called)
-  int Started;         // what Start returns
+  bool Refuse;        // zlib gets no memory, so the record never starts
+  int InflatedBytes;  // output room given to inflate (0: inflate is not called)
+  int Started;        // what Start returns
 };
 
 TEST(InflaterTest, EveryBlockZlibTookIsGivenBackWhenTheOwnerGoes) {

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/utf_text.h"
 #include "payload/attached_files.h"
 #include "tests/payload/zlib_test_streams.h"
-#include "base/utf_text.h"
 #include "tools/payload_manifest.h"
 
 namespace {

@@ -34,7 +34,8 @@ inline std::string ZlibStream(const std::string& data, int level = Z_BEST_COMPRE
 // Text that compresses well but not to nothing: numbered lines.
 inline std::string SampleText(std::size_t lines) {
   std::string text;
-  for (std::size_t i = 0; i < lines; ++i) text += "Ligne " + std::to_string(i * 7919 % 100003) + " du mod\xC3\xA8le\r\n";
+  for (std::size_t i = 0; i < lines; ++i)
+    text += "Ligne " + std::to_string(i * 7919 % 100003) + " du mod\xC3\xA8le\r\n";
   return text;
 }
 

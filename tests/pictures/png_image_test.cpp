@@ -2,8 +2,8 @@
 // image data, other chunks, row filters, data that end early), and every picture it refuses.
 #include "pictures/png_image.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/payload/zlib_test_streams.h"
 #include "base/errors.h"
+#include "tests/payload/zlib_test_streams.h"
 
 namespace {
 
@@ -220,7 +220,8 @@ TEST(PngImageTest, ImageDataInPiecesAndOtherChunksGiveTheSamePicture) {
     std::string png;
   } cases[] = {
       {"one IDAT", Png({header, palette, Chunk("IDAT", data), end})},
-      {"IDAT split in two", Png({header, palette, Chunk("IDAT", data.substr(0, 9)), Chunk("IDAT", data.substr(9)), end})},
+      {"IDAT split in two",
+       Png({header, palette, Chunk("IDAT", data.substr(0, 9)), Chunk("IDAT", data.substr(9)), end})},
       {"empty IDAT chunks around and between",
        Png({header, palette, Chunk("IDAT", ""), Chunk("IDAT", data.substr(0, 3)), Chunk("IDAT", ""),
             Chunk("IDAT", data.substr(3)), end})},
@@ -243,8 +244,8 @@ TEST(PngImageTest, ImageDataInPiecesAndOtherChunksGiveTheSamePicture) {
 
 TEST(PngImageTest, NothingAfterTheTypeOfIendIsRead) {
   const TRows rows = SampleRows(4, 3);
-  std::string png = Png({Chunk("IHDR", HeaderBody(4, 3)), Chunk("PLTE", PaletteBody(16)),
-                         Chunk("IDAT", ZlibStream(Unfiltered(rows)))});
+  std::string png = Png(
+      {Chunk("IHDR", HeaderBody(4, 3)), Chunk("PLTE", PaletteBody(16)), Chunk("IDAT", ZlibStream(Unfiltered(rows)))});
   png += BigEndian32(0) + "IEND";
   const std::size_t limit = png.size();
   // Its check value, then a chunk that would change the picture.

@@ -67,7 +67,7 @@ TEST_F(SetupResourcesTest, CarriesThePayloadAndTheWindowDescription) {
   const std::string_view payload = Resource("FILES", "FILES");
   ASSERT_GE(payload.size(), 2u);
   EXPECT_EQ(payload.substr(0, 2), "\x78\xDA");
-  EXPECT_FALSE(Resource(MAKEINTRESOURCEA(10), "TMAINFORM").empty());  // RT_RCDATA
+  EXPECT_FALSE(Resource(MAKEINTRESOURCEA(10), "TMAINFORM").empty());          // RT_RCDATA
   EXPECT_FALSE(Resource(MAKEINTRESOURCEA(14), MAKEINTRESOURCEA(1)).empty());  // icon group 1
 }
 
@@ -97,8 +97,8 @@ TEST_F(SetupResourcesTest, LogoIsAPaletteImageTheWizardCanRead) {
   EXPECT_EQ(data.substr(0, 2), "\x78\xDA");
   std::string rows(31'460 + 1, '\xFF');
   uLongf rowsLength = static_cast<uLongf>(rows.size());
-  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(rows.data()), &rowsLength,
-                       reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size())),
+  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(rows.data()), &rowsLength, reinterpret_cast<const Bytef*>(data.data()),
+                       static_cast<uLong>(data.size())),
             Z_OK);
   ASSERT_EQ(rowsLength, 31'460u);
   for (std::size_t row = 0; row < 260; ++row) EXPECT_EQ(rows[row * 121], '\0') << "row " << row;

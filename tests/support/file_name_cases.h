@@ -32,7 +32,10 @@ inline const std::vector<TFileNameCase> kFileNameCases = {
     {"a trailing blank", "x ", false},
     {"the folder itself", ".", false},
     {"the parent", "..", false},
-    {"a control character", "a\x01" "b.txt", false},
+    {"a control character",
+     "a\x01"
+     "b.txt",
+     false},
     {"a tab", "a\tb.txt", false},
     {"a colon", "a:b", false},
     {"wildcards", "a*b?.txt", false},

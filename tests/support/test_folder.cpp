@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-
 void RemoveTree(const std::wstring& path) {
   std::wstring folder = path;
   if (!folder.empty() && folder.back() == L'\\') folder.pop_back();

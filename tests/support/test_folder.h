@@ -1,8 +1,8 @@
 // Test support: a fresh folder per test on the prefix's drive C, and whole files read and written.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 

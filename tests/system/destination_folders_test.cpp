@@ -2,15 +2,15 @@
 // destination and where the data folders lie, against the real Win32 under Wine.
 #include "system/destination_folders.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "base/utf_text.h"
 #include "system/path_helpers.h"
 #include "tests/support/test_folder.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(DestinationFoldersTest, NormaliseDestinationTextRecognisesAPortableMarker
   CreateDirectoryW((withFolder + L"\\Corvelle.ini").c_str(), nullptr);
   CreateDirectoryW((withNothing + L"\\Sous").c_str(), nullptr);
   WriteFileForTest(withNothing + L"\\Sous\\Corvelle.ini", "");  // in a subfolder: does not count
-  WriteFileForTest(folder_ + L"Corvelle.ini", "");  // in the parent: does not count
+  WriteFileForTest(folder_ + L"Corvelle.ini", "");              // in the parent: does not count
 
   const struct {
     std::wstring typed, text;

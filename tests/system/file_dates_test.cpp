@@ -2,8 +2,8 @@
 // resolution, against the real Win32 under Wine.
 #include "system/file_dates.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
@@ -108,8 +108,8 @@ TEST_F(FileDatesTest, GetFileDateIsTheLastWriteTimeInLocalTime) {
         EncodeDateTime({local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, second, 0});
     const TDateTime date = GetFileDate(path);
     // Compared to the last bit: a payload time stamp of the same moment must equal it.
-    EXPECT_EQ(date, expected) << c.utc.wYear << "-" << c.utc.wMonth << "-" << c.utc.wDay << " " << c.utc.wHour
-                              << ":" << c.utc.wMinute << ":" << c.utc.wSecond;
+    EXPECT_EQ(date, expected) << c.utc.wYear << "-" << c.utc.wMonth << "-" << c.utc.wDay << " " << c.utc.wHour << ":"
+                              << c.utc.wMinute << ":" << c.utc.wSecond;
     EXPECT_EQ(DecodeDateTime(date).Second, second);
     EXPECT_EQ(DecodeDateTime(date).Year, local.wYear);
   }

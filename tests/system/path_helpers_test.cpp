@@ -2,14 +2,14 @@
 // whole-file writes, against the real Win32 under Wine.
 #include "system/path_helpers.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/support/test_folder.h"
 #include "base/utf_text.h"
+#include "tests/support/test_folder.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ TEST(PathHelpersTest, IncludeBackslashEndsInOneBackslash) {
       {L"C:", L"C:\\"},
       {L"C:\\", L"C:\\"},
       {L"C:\\Docs", L"C:\\Docs\\"},
-      {L"C:\\Docs/", L"C:\\Docs\\"},      // a final slash becomes the backslash
-      {L"C:/Docs/x", L"C:/Docs/x\\"},     // inner slashes stay
+      {L"C:\\Docs/", L"C:\\Docs\\"},       // a final slash becomes the backslash
+      {L"C:/Docs/x", L"C:/Docs/x\\"},      // inner slashes stay
       {L"C:\\Docs\\\\", L"C:\\Docs\\\\"},  // only the last character is looked at
   };
   for (const auto& c : cases) {
@@ -93,9 +93,9 @@ TEST(PathHelpersTest, SameTextIgnoresCaseAccentedLettersIncluded) {
     bool same;
   } cases[] = {
       {L"C:\\Program Files", L"c:\\PROGRAM FILES", true},
-      {L"\u00E9t\u00E9", L"\u00C9T\u00C9", true},                       // été / ÉTÉ
-      {L"\u00E0 d\u00E9couper", L"\u00C0 D\u00C9COUPER", true},         // à découper
-      {L"Mod\u00E8les", L"MOD\u00C8LES", true},                         // Modèles
+      {L"\u00E9t\u00E9", L"\u00C9T\u00C9", true},                // été / ÉTÉ
+      {L"\u00E0 d\u00E9couper", L"\u00C0 D\u00C9COUPER", true},  // à découper
+      {L"Mod\u00E8les", L"MOD\u00C8LES", true},                  // Modèles
       {L"Caract\u00E8res", L"caract\u00E8res", true},
       {L"e", L"\u00E9", false},  // an accent is not a case
       {L"a", L"\u00E0", false},
@@ -168,10 +168,10 @@ TEST_F(PathHelpersDirExistsTest, AcceptsOnlyTheFullSpellingWindowsReportsBack) {
       {L"", false},
       {folder_ + L"fichier.txt", false},
       {folder_ + L"Manquant", false},
-      {WithForwardSlashes(sub), false},              // Windows reports backslashes
-      {sub + L"\\..\\Sous-dossier", false},           // Windows reports the folder without ".."
-      {L"Sous-dossier", false},                        // relative, though it exists below the current one
-      {L"C:", true},                                   // a bare drive means its root
+      {WithForwardSlashes(sub), false},      // Windows reports backslashes
+      {sub + L"\\..\\Sous-dossier", false},  // Windows reports the folder without ".."
+      {L"Sous-dossier", false},              // relative, though it exists below the current one
+      {L"C:", true},                         // a bare drive means its root
   };
   for (const auto& c : cases) {
     // Start from the test folder, so a relative path would find its folder.

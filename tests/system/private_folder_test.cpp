@@ -2,9 +2,9 @@
 // folders made, held and refused against the real Win32 under Wine.
 #include "system/private_folder.h"
 
+#include <windows.h>
 #include <gtest/gtest.h>
 #include <sddl.h>
-#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -185,7 +185,8 @@ TEST(PrivateTemporaryParentsTest, SystemTempFirstWhenItExistsThenTheWindowsTempF
 
   const DWORD tempLength = GetTempPathW(MAX_PATH + 1, buffer);
   ASSERT_GT(tempLength, 0u);
-  EXPECT_EQ(PrivateTemporaryParents(TFolderOwners::kCurrentUser), std::vector<std::wstring>{std::wstring(buffer, tempLength)});
+  EXPECT_EQ(PrivateTemporaryParents(TFolderOwners::kCurrentUser),
+            std::vector<std::wstring>{std::wstring(buffer, tempLength)});
 }
 
 }  // namespace

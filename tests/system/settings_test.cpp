@@ -2,8 +2,8 @@
 // update and each stored choice give, and what an installation leaves in the registry.
 #include "system/settings.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
@@ -12,7 +12,6 @@
 #include "tests/support/test_folder.h"
 
 namespace {
-
 
 bool KeyExistsForTest(HKEY root, const char* key) {
   HKEY opened = nullptr;
@@ -44,8 +43,7 @@ TStoredValue Stored(HKEY root, const char* key, const wchar_t* name) {
   DWORD size = 0;
   if (RegQueryValueExW(opened, name, nullptr, &stored.type, nullptr, &size) == ERROR_SUCCESS) {
     stored.bytes.resize(size);
-    stored.found =
-        RegQueryValueExW(opened, name, nullptr, &stored.type, stored.bytes.data(), &size) == ERROR_SUCCESS;
+    stored.found = RegQueryValueExW(opened, name, nullptr, &stored.type, stored.bytes.data(), &size) == ERROR_SUCCESS;
     stored.bytes.resize(size);
   }
   RegCloseKey(opened);
@@ -85,8 +83,9 @@ class SettingsTest : public testing::Test {
   // Creates the settings key, empty.
   static HKEY CreateSettingsKey() {
     HKEY opened = nullptr;
-    EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr),
-              ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &opened, nullptr),
+        ERROR_SUCCESS);
     return opened;
   }
 
@@ -195,7 +194,8 @@ TEST_F(SettingsTest, ANormalInstallationStoresTheChoicesAndRegistersTheUninstall
       {HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayVersion", REG_SZ, WithZero(L"5.0.0.12"), 0},
       {HKEY_LOCAL_MACHINE, kUninstallKey, L"EstimatedSize", REG_DWORD, L"", 3072},
       {HKEY_LOCAL_MACHINE, kUninstallKey, L"Publisher", REG_SZ, WithZero(L"The Corvelle Word Processor Team"), 0},
-      {HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString", REG_SZ, WithZero(L"\"C:\\Program Files\\Corvelle\\cwp.exe\" -ui"), 0},
+      {HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString", REG_SZ,
+       WithZero(L"\"C:\\Program Files\\Corvelle\\cwp.exe\" -ui"), 0},
       {HKEY_LOCAL_MACHINE, kUninstallKey, L"QuietUninstallString", REG_SZ,
        WithZero(L"\"C:\\Program Files\\Corvelle\\cwp.exe\" -ui /S"), 0},
       {HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallLocation", REG_SZ, WithZero(L"C:\\Program Files\\Corvelle"), 0},

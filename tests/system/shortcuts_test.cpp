@@ -2,8 +2,8 @@
 // desktop choices, removal of the other scope's shortcut, and what is reported for the log.
 #include "system/shortcuts.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 #include <objidl.h>
 #include <shlobj.h>
 
@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/utf_text.h"
 #include "system/path_helpers.h"
 #include "tests/support/test_folder.h"
 #include "texts/ui_texts.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -208,7 +208,8 @@ TEST_F(ShortcutsTest, CreateShortcutMakesItsFolderAndReportsIt) {
   EXPECT_EQ(reported_, (TLines{"Made Dir: " + WideToUtf8(outer), "Made Dir: " + WideToUtf8(inner),
                                "File Copy: " + WideToUtf8(link)}));
   EXPECT_EQ(reported_.back(), "File Copy: " + WideToUtf8(folder_) +
-                                  "Raccourcis\\Menu \xC3\xA9t\xC3\xA9\\Lettre \xC3\xA9" "crite.lnk");
+                                  "Raccourcis\\Menu \xC3\xA9t\xC3\xA9\\Lettre \xC3\xA9"
+                                  "crite.lnk");
 }
 
 // Without COM on the calling thread the shell gives no link object: no shortcut can exist, so

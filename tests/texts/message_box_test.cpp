@@ -55,9 +55,7 @@ TEST(MessageBoxTest, AnswerReducesWhatWindowsReturned) {
   for (const auto& c : cases) EXPECT_EQ(MessageBoxResult(c.returned), c.answer) << c.returned;
 }
 
-TEST(MessageBoxTest, BoxesHaveNoOwnerBeforeTheApplicationExists) {
-  EXPECT_EQ(ApplicationOwnerWindow(), nullptr);
-}
+TEST(MessageBoxTest, BoxesHaveNoOwnerBeforeTheApplicationExists) { EXPECT_EQ(ApplicationOwnerWindow(), nullptr); }
 
 class MessageAnswererTest : public testing::Test {
  protected:

@@ -138,15 +138,28 @@ TEST(StrictUtf8Test, TellsUtf8FromEverythingElse) {
     bool valid;
   } cases[] = {
       {"plain ASCII", "Suite >", true},
-      {"two-byte letters", "Fran\xC3\xA7" "ais, termin\xC3\xA9" "e", true},
+      {"two-byte letters",
+       "Fran\xC3\xA7"
+       "ais, termin\xC3\xA9"
+       "e",
+       true},
       {"three-byte sign", "\xE2\x80\xA6", true},
       {"last three-byte point", "\xEF\xBF\xBF", true},
       {"four-byte point", "\xF0\x9F\x93\x81", true},
       {"last point", "\xF4\x8F\xBF\xBF", true},
-      {"Latin-1 letters", "Fran\xE7" "ais", false},
-      {"stray continuation byte", "a\x80" "b", false},
+      {"Latin-1 letters",
+       "Fran\xE7"
+       "ais",
+       false},
+      {"stray continuation byte",
+       "a\x80"
+       "b",
+       false},
       {"lead at the end", "termin\xC3", false},
-      {"lead before ASCII", "\xC3" "e", false},
+      {"lead before ASCII",
+       "\xC3"
+       "e",
+       false},
       {"overlong slash, two bytes", "\xC0\xAF", false},
       {"overlong two-byte lead C1", "\xC1\xBF", false},
       {"overlong slash, three bytes", "\xE0\x80\xAF", false},
@@ -260,7 +273,9 @@ TEST(UITextsTest, HelpAddressIsSecureAndEndsInTheHelpPagePath) {
 TEST(UITextsTest, LanguageRecordIsFrench) {
   EXPECT_EQ(UILanguages[0].LangId, LANG_FRENCH);
   EXPECT_STREQ(UILanguages[0].LangCode, "fr");
-  EXPECT_STREQ(UILanguages[0].LangName, "Fran\xC3\xA7" "ais");
+  EXPECT_STREQ(UILanguages[0].LangName,
+               "Fran\xC3\xA7"
+               "ais");
   EXPECT_EQ(CurrentLanguage, 0);
 }
 
@@ -281,7 +296,7 @@ std::vector<std::string> PiecesAround(std::string_view format) {
 TEST(FormatTextTest, FillsPlaceholdersInOrder) {
   const std::vector<std::vector<std::string_view>> argumentLists = {
       {ProductTitle[0], BetaSuffix[0]},  // what the wizard shows
-      {"<titre>", " <b\xC3\xAAta>"},       // two texts that cannot be taken one for the other
+      {"<titre>", " <b\xC3\xAAta>"},     // two texts that cannot be taken one for the other
   };
   for (const char* format : {WelcomeFmt[0], FinishFmt[0]}) {
     const std::vector<std::string> pieces = PiecesAround(format);

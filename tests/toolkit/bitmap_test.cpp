@@ -2,8 +2,8 @@
 // drawing through the palette, and the sizes that hold no DIB or are refused.
 #include "toolkit/bitmap.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,14 +12,15 @@
 #include <utility>
 #include <vector>
 
-#include "base/handles.h"
 #include "base/errors.h"
+#include "base/handles.h"
 
 namespace {
 
 HPALETTE MakeTestPalette(const std::vector<COLORREF>& colours) {
   std::vector<std::uint8_t> rgb;
-  for (const COLORREF colour : colours) rgb.insert(rgb.end(), {GetRValue(colour), GetGValue(colour), GetBValue(colour)});
+  for (const COLORREF colour : colours)
+    rgb.insert(rgb.end(), {GetRValue(colour), GetGValue(colour), GetBValue(colour)});
   return MakeLogicalPalette(rgb.data(), static_cast<int>(colours.size())).Release();
 }
 
@@ -98,12 +99,12 @@ TEST(BitmapTest, DrawsThroughThePaletteWithTheTopRowOnTop) {
   TCanvas canvas(6, 4);
   bitmap.Draw(canvas.Dc(), 1, 1);
   const std::uint32_t expected[4][6] = {
-      {TCanvas::kBackground, TCanvas::kBackground, TCanvas::kBackground, TCanvas::kBackground,
-       TCanvas::kBackground, TCanvas::kBackground},
+      {TCanvas::kBackground, TCanvas::kBackground, TCanvas::kBackground, TCanvas::kBackground, TCanvas::kBackground,
+       TCanvas::kBackground},
       {TCanvas::kBackground, kRed, kGreen, kBlue, TCanvas::kBackground, TCanvas::kBackground},
       {TCanvas::kBackground, kWhite, kRed, kGreen, TCanvas::kBackground, TCanvas::kBackground},
-      {TCanvas::kBackground, TCanvas::kBackground, TCanvas::kBackground, TCanvas::kBackground,
-       TCanvas::kBackground, TCanvas::kBackground},
+      {TCanvas::kBackground, TCanvas::kBackground, TCanvas::kBackground, TCanvas::kBackground, TCanvas::kBackground,
+       TCanvas::kBackground},
   };
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 6; ++x) EXPECT_EQ(canvas.At(x, y), expected[y][x]) << x << ", " << y;

@@ -112,7 +112,7 @@ struct THookResult {
 
 struct THookCase {
   const char* label;
-  int expectedChanges;  // after the first call; a second, identical call must add none
+  int expectedChanges;   // after the first call; a second, identical call must add none
   TChange expectedKind;  // what every reported change says changed
   std::function<THookResult()> run;
 };

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/utf_text.h"
 #include "tests/support/test_folder.h"
 #include "toolkit/bevel.h"
 #include "toolkit/button.h"
@@ -26,7 +27,6 @@
 #include "toolkit/memo.h"
 #include "toolkit/panel.h"
 #include "toolkit/property_values.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -303,15 +303,11 @@ TEST(PropertyValues, ColoursByNameOrAsBlueGreenRed) {
     const char* text;
     TColor colour;
     bool system;  // drawn in the user's colour scheme
-  } accepted[] = {{"clBtnFace", kColorDialogFace, true},
-                  {"clWindow", kColorWindow, true},
-                  {"clWindowText", kColorWindowText, true},
-                  {"clWhite", RgbColor(255, 255, 255), false},
-                  {"clBlack", RgbColor(0, 0, 0), false},
-                  {"clNavy", RgbColor(0, 0, 128), false},
+  } accepted[] = {{"clBtnFace", kColorDialogFace, true},    {"clWindow", kColorWindow, true},
+                  {"clWindowText", kColorWindowText, true}, {"clWhite", RgbColor(255, 255, 255), false},
+                  {"clBlack", RgbColor(0, 0, 0), false},    {"clNavy", RgbColor(0, 0, 128), false},
                   {"255", RgbColor(255, 0, 0), false},  // the low byte is red
-                  {"16711680", RgbColor(0, 0, 255), false},
-                  {"16777215", RgbColor(255, 255, 255), false}};
+                  {"16711680", RgbColor(0, 0, 255), false}, {"16777215", RgbColor(255, 255, 255), false}};
   for (const auto& c : accepted) {
     const TParsed<TColor> parsed = Parse(ParseColorValue, c.text, TColor{7});
     EXPECT_TRUE(parsed.accepted) << c.text << ": " << parsed.error;
@@ -322,9 +318,9 @@ TEST(PropertyValues, ColoursByNameOrAsBlueGreenRed) {
   const struct {
     const char* text;
     const char* reason;
-  } refused[] = {{"-1", "colour out of range"},          {"16777216", "colour out of range"},
-                 {"clRed", "unknown value \"clRed\""},   {"0xFF", "not an integer"},
-                 {"\"clNavy\"", "not an integer"},        {"", "not an integer"}};
+  } refused[] = {{"-1", "colour out of range"},        {"16777216", "colour out of range"},
+                 {"clRed", "unknown value \"clRed\""}, {"0xFF", "not an integer"},
+                 {"\"clNavy\"", "not an integer"},     {"", "not an integer"}};
   for (const auto& c : refused) {
     const TParsed<TColor> parsed = Parse(ParseColorValue, c.text, TColor{7});
     EXPECT_FALSE(parsed.accepted) << c.text;
@@ -338,7 +334,12 @@ TEST(PropertyValues, AcceptedValuesSetTheResultRefusedOnesLeaveIt) {
   EXPECT_EQ(Parse(ParseIntegerValue, "12 ", 5).result, 5);
   EXPECT_EQ(Parse(ParseBooleanValue, "false", true).result, false);
   EXPECT_EQ(Parse(ParseBooleanValue, "FALSE", true).result, true);
-  EXPECT_EQ(Parse(ParseStringValue, "\"Fran\xC3\xA7" "ais\"", std::wstring(L"x")).result, L"Fran\u00E7ais");
+  EXPECT_EQ(Parse(ParseStringValue,
+                  "\"Fran\xC3\xA7"
+                  "ais\"",
+                  std::wstring(L"x"))
+                .result,
+            L"Fran\u00E7ais");
   EXPECT_EQ(Parse(ParseStringValue, "\"\"", std::wstring(L"x")).result, L"");
   EXPECT_EQ(Parse(ParseStringValue, "\"a", std::wstring(L"x")).result, L"x");
   EXPECT_EQ(Parse(ParseIdentifierValue, "_Pan2", std::string("x")).result, "_Pan2");
@@ -371,16 +372,16 @@ struct TWizardControl {
 };
 
 const TWizardControl kWizardControls[] = {
-    {"TopPan", TPanel::kKindName},     {"TopLbl", TLabel::kKindName},        {"LftPan", TPanel::kKindName},
-    {"LogoImg", TImage::kKindName},    {"LftBvl", TBevel::kKindName},        {"WPan", TPanel::kKindName},
-    {"WelLbl", TLabel::kKindName},     {"LngLbl", TLabel::kKindName},        {"LngBx", TComboBox::kKindName},
-    {"LPan", TPanel::kKindName},       {"LicMemo", TMemo::kKindName},        {"LicBx", TCheckBox::kKindName},
-    {"DPan", TPanel::kKindName},       {"DstEdt", TEdit::kKindName},         {"BwsBtn", TButton::kKindName},
-    {"PortBx", TCheckBox::kKindName},  {"PortIBtn", TButton::kKindName},     {"SPan", TPanel::kKindName},
-    {"StartLbl", TLabel::kKindName},   {"Inst2AllBx", TCheckBox::kKindName}, {"DskBx", TCheckBox::kKindName},
-    {"IPan", TPanel::kKindName},       {"FPan", TPanel::kKindName},          {"FinLbl", TLabel::kKindName},
-    {"FinBx", TCheckBox::kKindName},   {"BtmBvlPan", TPanel::kKindName},     {"BtmBvl", TBevel::kKindName},
-    {"BtmPan", TPanel::kKindName},     {"BBtn", TButton::kKindName},         {"NBtn", TButton::kKindName},
+    {"TopPan", TPanel::kKindName},    {"TopLbl", TLabel::kKindName},        {"LftPan", TPanel::kKindName},
+    {"LogoImg", TImage::kKindName},   {"LftBvl", TBevel::kKindName},        {"WPan", TPanel::kKindName},
+    {"WelLbl", TLabel::kKindName},    {"LngLbl", TLabel::kKindName},        {"LngBx", TComboBox::kKindName},
+    {"LPan", TPanel::kKindName},      {"LicMemo", TMemo::kKindName},        {"LicBx", TCheckBox::kKindName},
+    {"DPan", TPanel::kKindName},      {"DstEdt", TEdit::kKindName},         {"BwsBtn", TButton::kKindName},
+    {"PortBx", TCheckBox::kKindName}, {"PortIBtn", TButton::kKindName},     {"SPan", TPanel::kKindName},
+    {"StartLbl", TLabel::kKindName},  {"Inst2AllBx", TCheckBox::kKindName}, {"DskBx", TCheckBox::kKindName},
+    {"IPan", TPanel::kKindName},      {"FPan", TPanel::kKindName},          {"FinLbl", TLabel::kKindName},
+    {"FinBx", TCheckBox::kKindName},  {"BtmBvlPan", TPanel::kKindName},     {"BtmBvl", TBevel::kKindName},
+    {"BtmPan", TPanel::kKindName},    {"BBtn", TButton::kKindName},         {"NBtn", TButton::kKindName},
     {"CBtn", TButton::kKindName},
 };
 

@@ -2,8 +2,8 @@
 // same window; what the user does in a window flows back into the control; the Tab order; the
 // message fonts; the scaling of a form; an error escaping a handler is reported and goes no
 // further.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -35,7 +35,7 @@ struct TWindowState {
   std::wstring Text;
   bool Visible;  // the window's own flag
   bool Enabled;
-  RECT Place;    // in its parent's client area
+  RECT Place;  // in its parent's client area
   LRESULT Check;
   bool ReadOnly;
   std::vector<std::wstring> Items;
@@ -138,19 +138,21 @@ TEST_F(WindowTest, AChangeBeforeOrAfterTheWindowExistsGivesTheSameWindow) {
                       c.SetVisible(false);
                       c.SetEnabled(false);
                     }),
-      Case<TCheckBox>("check box ticked", [](TCheckBox& c) {
-        c.SetCaption(L"J'&accepte");
-        c.SetChecked(true);
-      }),
+      Case<TCheckBox>("check box ticked",
+                      [](TCheckBox& c) {
+                        c.SetCaption(L"J'&accepte");
+                        c.SetChecked(true);
+                      }),
       Case<TEdit>("edit box text and read-only",
                   [](TEdit& c) {
                     c.SetText(L"C:\\Program Files\\Corvelle");
                     c.SetReadOnly(true);
                   }),
-      Case<TMemo>("memo text read-only", [](TMemo& c) {
-        c.SetText(L"Contrat\r\nArticle 1");
-        c.SetReadOnly(true);
-      }),
+      Case<TMemo>("memo text read-only",
+                  [](TMemo& c) {
+                    c.SetText(L"Contrat\r\nArticle 1");
+                    c.SetReadOnly(true);
+                  }),
       Case<TComboBox>("combo box items and choice",
                       [](TComboBox& c) {
                         c.SetStyle(csDropDownList);
@@ -302,10 +304,10 @@ TEST_F(WindowTest, TabSelectsTheWholeTextOfTheTextBoxItComesTo) {
   form_->CreateHandle(nullptr);
   // The focus starts on the first control; two Tabs go through the edit box to the memo, then
   // Escape ends the window (and Alt+F4 ends it should Escape not).
-  for (const MSG& message : {MSG{first.Handle(), WM_KEYDOWN, VK_TAB, 0, 0, {}},
-                             MSG{edit.Handle(), WM_KEYDOWN, VK_TAB, 0, 0, {}},
-                             MSG{form_->Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0, 0, {}},
-                             MSG{form_->Handle(), WM_CLOSE, 0, 0, 0, {}}}) {
+  for (const MSG& message :
+       {MSG{first.Handle(), WM_KEYDOWN, VK_TAB, 0, 0, {}}, MSG{edit.Handle(), WM_KEYDOWN, VK_TAB, 0, 0, {}},
+        MSG{form_->Handle(), WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0, 0, {}},
+        MSG{form_->Handle(), WM_CLOSE, 0, 0, 0, {}}}) {
     PostMessageW(message.hwnd, message.message, message.wParam, message.lParam);
   }
   EXPECT_EQ(form_->ShowModal(), kModalResultCancel);
@@ -340,7 +342,7 @@ TEST_F(WindowTest, ControlsDrawInTheSystemsMessageFontATitleInItsBoldVariant) {
 
   TLabel& title = Add<TLabel>("TopLbl");
   title.SetFontBold(true);
-  const std::vector<TControl*> plain = {&Add<TLabel>("WelLbl"), &Add<TEdit>("DstEdt"), &Add<TMemo>("LicMemo"),
+  const std::vector<TControl*> plain = {&Add<TLabel>("WelLbl"),   &Add<TEdit>("DstEdt"),    &Add<TMemo>("LicMemo"),
                                         &Add<TComboBox>("LngBx"), &Add<TCheckBox>("LicBx"), &Add<TButton>("NBtn")};
   form_->CreateHandle(nullptr);
   const auto fontOf = [](const TControl& control) {

@@ -15,9 +15,10 @@ TEST(PayloadContainerTest, LaysOutARecordByteForByte) {
   std::string container;
   ASSERT_EQ(AppendRecord(container, "a\\b", 45994.37537037037, "xyz"), "");
   const std::string expected =
-      "\x03" "a\\b"                         // name length and name
-      "\x14\xB9\x08\x03\x4C\x75\xE6\x40"s   // time stamp, little-endian double
-      "\x03\x00\x00\x00"s                   // size, little-endian
+      "\x03"
+      "a\\b"                               // name length and name
+      "\x14\xB9\x08\x03\x4C\x75\xE6\x40"s  // time stamp, little-endian double
+      "\x03\x00\x00\x00"s                  // size, little-endian
       "xyz";
   EXPECT_EQ(container, expected);
 }
@@ -101,7 +102,8 @@ TEST(PayloadManifestTest, ReadsRecordsAndSkipsComments) {
       "# payload\n"
       "\n"
       "cwp.exe\t@CWP_EXE@\t2025-11-28 10:12:00\n"
-      "Mod\xC3\xA8les de document\\Divers\\Conte.rtf\tMod\xC3\xA8les de document/Divers/Conte.rtf\t2025-06-01 00:00:58\r\n";
+      "Mod\xC3\xA8les de document\\Divers\\Conte.rtf\tMod\xC3\xA8les de document/Divers/Conte.rtf\t2025-06-01 "
+      "00:00:58\r\n";
   ASSERT_EQ(ParseManifest(text, entries), "");
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].Name, "cwp.exe");

@@ -43,15 +43,15 @@ TEST(UninstallReportTest, OnlyACompleteRemovalOfAnInstallationEndsWithZero) {
                Record(TRemovalOutcome::kKeptNotEmpty, kFolder), Record(TRemovalOutcome::kLeftToCaller, kProgram)}),
        0},
       {"a file Windows refused",
-       Result(TUninstallScope::kInstallation,
-              {Record(TRemovalOutcome::kRemoved, kProgram),
-               Record(TRemovalOutcome::kFailed, kLicence, ERROR_SHARING_VIOLATION)}),
+       Result(TUninstallScope::kInstallation, {Record(TRemovalOutcome::kRemoved, kProgram),
+                                               Record(TRemovalOutcome::kFailed, kLicence, ERROR_SHARING_VIOLATION)}),
        2},
       {"a log line outside the installation's folders",
        Result(TUninstallScope::kInstallation, {Record(TRemovalOutcome::kSkipped, L"C:\\Windows\\win.ini")}), 2},
       {"skipped log lines past those listed, only counted",
        [] {
-         TUninstallResult result = Result(TUninstallScope::kInstallation, {Record(TRemovalOutcome::kRemoved, kProgram)});
+         TUninstallResult result =
+             Result(TUninstallScope::kInstallation, {Record(TRemovalOutcome::kRemoved, kProgram)});
          result.UnlistedSkips = 1;
          return result;
        }(),
@@ -115,10 +115,9 @@ TEST(UninstallReportTest, TheFinalMessageFitsTheOutcome) {
   EXPECT_EQ(UninstallMessage(Result(TUninstallScope::kInstallation, {Record(TRemovalOutcome::kKeptNotEmpty, kFolder)}),
                              L"C:\\Corvelle"),
             done + keptNote);
-  EXPECT_EQ(
-      UninstallMessage(Result(TUninstallScope::kInstallation, {Record(TRemovalOutcome::kKeptEdited, kLicence)}),
-                       L"C:\\Corvelle"),
-      done + keptNote);
+  EXPECT_EQ(UninstallMessage(Result(TUninstallScope::kInstallation, {Record(TRemovalOutcome::kKeptEdited, kLicence)}),
+                             L"C:\\Corvelle"),
+            done + keptNote);
 
   TUninstallResult registryOnly = Result(TUninstallScope::kRegistryOnly, {});
   registryOnly.InstallLogError = ERROR_FILE_NOT_FOUND;

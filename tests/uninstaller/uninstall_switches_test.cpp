@@ -23,12 +23,8 @@ TEST(UninstallSwitchesTest, OnlyAFirstParameterOfMinusUiAsksForTheUninstaller) {
     std::vector<std::wstring> parameters;
     bool uninstall;
   } cases[] = {
-      {{L"cwp.exe", L"-ui"}, true},
-      {{L"cwp.exe", L"-UI", L"/S"}, true},
-      {{L"cwp.exe"}, false},
-      {{L"cwp.exe", L"-ui.rtf"}, false},
-      {{L"cwp.exe", L"lettre.rtf", L"-ui"}, false},
-      {{L"cwp.exe", L"/ui"}, false},
+      {{L"cwp.exe", L"-ui"}, true},      {{L"cwp.exe", L"-UI", L"/S"}, true},          {{L"cwp.exe"}, false},
+      {{L"cwp.exe", L"-ui.rtf"}, false}, {{L"cwp.exe", L"lettre.rtf", L"-ui"}, false}, {{L"cwp.exe", L"/ui"}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsUninstallRequest(c.parameters), c.uninstall) << testing::PrintToString(c.parameters);
@@ -78,8 +74,8 @@ TEST(UninstallSwitchesTest, TheTemporaryCopyReadsBackWhatItWasGiven) {
     TUninstallSwitches given;
     given.Silent = c.silent;
     given.LogPath = c.log;
-    const std::wstring line = TemporaryCopyCommandLine(L"C:\\Temp\\Corvelle-uninstall-7-0\\cwp-uninstall.exe", c.from,
-                                                       given, 0x1a4, 0x2c8);
+    const std::wstring line =
+        TemporaryCopyCommandLine(L"C:\\Temp\\Corvelle-uninstall-7-0\\cwp-uninstall.exe", c.from, given, 0x1a4, 0x2c8);
     const std::vector<std::wstring> parameters = AsWindowsSplitsIt(line);
     ASSERT_TRUE(IsUninstallRequest(parameters)) << line.size();
     EXPECT_EQ(parameters[0], L"C:\\Temp\\Corvelle-uninstall-7-0\\cwp-uninstall.exe");

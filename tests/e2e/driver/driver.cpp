@@ -127,11 +127,10 @@ constexpr int kMessageTextId = 0xFFFF;
 
 std::string ToUtf8(std::wstring_view text) {
   if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
   return result;
 }
 
@@ -161,9 +160,12 @@ int Complain(int exitCode, std::wstring_view message) {
 std::wstring OneLine(std::wstring_view text) {
   std::wstring result;
   for (const wchar_t c : text) {
-    if (c == L'\r') result += L"\\r";
-    else if (c == L'\n') result += L"\\n";
-    else result += c;
+    if (c == L'\r')
+      result += L"\\r";
+    else if (c == L'\n')
+      result += L"\\n";
+    else
+      result += c;
   }
   return result;
 }
@@ -241,7 +243,7 @@ struct TArguments {
   std::wstring Command;
   std::vector<std::wstring> Values;              // plain arguments: read-shortcut PATH, press-key KEY
   std::map<std::wstring, std::wstring> Options;  // "--title" -> "TEXT"; a flag ("--shift") -> ""
-  std::wstring Error;                             // empty when the command line is well formed
+  std::wstring Error;                            // empty when the command line is well formed
 
   bool Has(const std::wstring& name) const { return Options.count(name) != 0; }
   std::wstring Get(const std::wstring& name) const {
@@ -259,8 +261,10 @@ TArguments ParseArguments(int argc, wchar_t** argv) {
   arguments.Command = argv[1];
   // The commands that read a file or a folder take one plain argument instead of options.
   if (arguments.Command == L"read-shortcut" || arguments.Command == L"special-folder") {
-    if (argc != 3) arguments.Error = arguments.Command + L" takes exactly one argument";
-    else arguments.Values.push_back(argv[2]);
+    if (argc != 3)
+      arguments.Error = arguments.Command + L" takes exactly one argument";
+    else
+      arguments.Values.push_back(argv[2]);
     return arguments;
   }
   // The others take options with a value, flags without one, and the plain arguments of the
@@ -292,8 +296,9 @@ bool OptionsAllowed(const TArguments& arguments) {
       {L"wait-window", {L"--title", L"--class", L"--timeout"}},
       {L"list-windows", {L"--title", L"--class"}},
       {L"message-box", {L"--title", L"--answer", L"--timeout"}},
-      {L"click", {L"--window-title", L"--window-class", L"--window", L"--control-id", L"--control-text",
-                  L"--control-class", L"--timeout"}},
+      {L"click",
+       {L"--window-title", L"--window-class", L"--window", L"--control-id", L"--control-text", L"--control-class",
+        L"--timeout"}},
       {L"window-info", {L"--window-title", L"--window-class", L"--window", L"--timeout"}},
       {L"press-key", {L"--window-title", L"--window-class", L"--window", L"--timeout", L"--shift", L"--alt"}},
       {L"digit-height", {}},
@@ -301,11 +306,12 @@ bool OptionsAllowed(const TArguments& arguments) {
   const std::wstring& command = arguments.Command;
   // The reading commands take the same options as a click, the window commands the same as
   // window-info.
-  const bool readsControls = command == L"get-text" || command == L"is-checked" || command == L"get-state" ||
-                             command == L"list-controls";
+  const bool readsControls =
+      command == L"get-text" || command == L"is-checked" || command == L"get-state" || command == L"list-controls";
   const bool onWindow = command == L"get-focus" || command == L"close" || command == L"screenshot";
-  const auto allowed =
-      kAllowed.find(readsControls ? std::wstring(L"click") : onWindow ? std::wstring(L"window-info") : command);
+  const auto allowed = kAllowed.find(readsControls ? std::wstring(L"click")
+                                     : onWindow    ? std::wstring(L"window-info")
+                                                   : command);
   if (allowed == kAllowed.end()) return true;  // an unknown command is reported as such
   for (const auto& option : arguments.Options) {
     bool known = false;
@@ -466,8 +472,8 @@ std::wstring IconKindOf(HWND box) {
   const struct {
     LPCWSTR Resource;
     const wchar_t* Kind;
-  } kinds[] = {{IDI_ERROR, L"error"}, {IDI_WARNING, L"warning"}, {IDI_INFORMATION, L"information"},
-               {IDI_QUESTION, L"question"}};
+  } kinds[] = {
+      {IDI_ERROR, L"error"}, {IDI_WARNING, L"warning"}, {IDI_INFORMATION, L"information"}, {IDI_QUESTION, L"question"}};
   for (const auto& kind : kinds) {
     const HICON standard = LoadIconW(nullptr, kind.Resource);
     if (standard == icon || (!boxPixels.empty() && IconPixels(standard) == boxPixels)) return kind.Kind;
@@ -541,9 +547,9 @@ int ListControls(HWND window) {
   for (const HWND control : Descendants(window)) {
     wchar_t id[16];
     swprintf(id, 16, L"%d", GetDlgCtrlID(control));
-    Print(L"control: " + HandleText(control) + L" id=" + id + L" class=" + ClassOf(control) +
-          L" enabled=" + YesNo(IsWindowEnabled(control)) + L" visible=" + YesNo(HasStyle(control, WS_VISIBLE)) +
-          L" shown=" + YesNo(IsWindowVisible(control)) + L" text=" + OneLine(TextOf(control)));
+    Print(L"control: " + HandleText(control) + L" id=" + id + L" class=" + ClassOf(control) + L" enabled=" +
+          YesNo(IsWindowEnabled(control)) + L" visible=" + YesNo(HasStyle(control, WS_VISIBLE)) + L" shown=" +
+          YesNo(IsWindowVisible(control)) + L" text=" + OneLine(TextOf(control)));
   }
   return kExitDone;
 }
@@ -581,8 +587,7 @@ int ControlCommand(const TArguments& arguments, DWORD timeoutMs) {
     Print(L"parent: " + HandleText(GetParent(control)));
   } else {  // click
     DWORD_PTR result = 0;
-    const bool handled =
-        SendMessageTimeoutW(control, BM_CLICK, 0, 0, SMTO_NORMAL, kClickSettleMs, &result) != 0;
+    const bool handled = SendMessageTimeoutW(control, BM_CLICK, 0, 0, SMTO_NORMAL, kClickSettleMs, &result) != 0;
     // A click still being handled goes on being handled after the time-out; only the wait ends.
     Print(handled ? L"clicked: done" : L"clicked: pending");
   }
@@ -914,7 +919,7 @@ int WindowCommand(const TArguments& arguments, DWORD timeoutMs) {
 // Releases a COM interface pointer when it goes out of scope.
 template <typename TInterface>
 class TComPointer {
-public:
+ public:
   TComPointer() = default;
   TComPointer(const TComPointer&) = delete;
   TComPointer& operator=(const TComPointer&) = delete;
@@ -924,13 +929,13 @@ public:
   TInterface* operator->() const { return Pointer; }
   void** OutVoid() { return reinterpret_cast<void**>(&Pointer); }
 
-private:
+ private:
   TInterface* Pointer = nullptr;
 };
 
 // COM for this thread, for as long as the object lives.
 class TComScope {
-public:
+ public:
   TComScope() : Initialised(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
   TComScope(const TComScope&) = delete;
   TComScope& operator=(const TComScope&) = delete;
@@ -938,7 +943,7 @@ public:
     if (Initialised) CoUninitialize();
   }
 
-private:
+ private:
   bool Initialised;
 };
 
