@@ -12,8 +12,9 @@ cmake_minimum_required(VERSION 3.20)
 # folder:rank, from the bottom.
 set(ranks base:0 toolkit:1 payload:1 texts:2 pictures:2 system:3 install:4 app:5 uninstaller:5 wordproc:6)
 # Sources that are not the programs' code: build-time programs built natively (tools), the
-# benchmark's programs (bench), the tests (tests) and the resource scripts (resources).
-set(outside bench resources tests tools)
+# benchmark's programs (bench), the fuzz targets (fuzz), the tests (tests) and the resource
+# scripts (resources).
+set(outside bench fuzz resources tests tools)
 
 set(layers "")
 foreach(entry IN LISTS ranks)
