@@ -1,4 +1,4 @@
-// The setup's command line: the silent switch, the destination switch and the log switch.
+// The setup's command line: the switch scan over the running process's command line.
 #pragma once
 
 #include <optional>
@@ -6,40 +6,17 @@
 #include <string_view>
 #include <vector>
 
-// Splits a command line into parameters: blanks (spaces and tabs) separate parameters, double
-// quotes group blanks into a parameter and are removed; nothing else is special, so a folder
-// such as "C:\Program Files\" keeps its final backslash. Parameter 0 is the program itself.
-std::vector<std::wstring> SplitCommandLine(std::wstring_view commandLine);
+#include "app/switch_scan.h"
 
 // The parameters of the running process, parameter 0 included.
 std::vector<std::wstring> ProgramParameters();
 
-// True for a parameter that begins with exactly "-S", "/S", "-s" or "/s".
-bool IsSilentSwitch(std::wstring_view parameter);
-
-// For a parameter of at least two characters beginning with "-" or "/" whose second character
-// is "D" once upper-cased in the user's locale: the rest of the parameter from its third
-// character on, possibly empty. Nothing for any other parameter.
+// DestinationSwitchValue with the user's locale's upper case.
 std::optional<std::wstring> DestinationSwitchValue(std::wstring_view parameter);
 
-// For a parameter beginning with "-LOG=" or "/LOG=", "LOG" in any case: the rest of the
-// parameter, the diagnostic log file, possibly empty. Nothing for any other parameter. Such a
-// parameter is neither a silent nor a destination switch, whatever its path holds.
-std::optional<std::wstring> LogSwitchValue(std::wstring_view parameter);
-
-// The destination switch's value that ScanDestinationSwitch takes: that of the first
-// destination switch after the program; nothing when there is none.
+// DestinationSwitch with the user's locale's upper case.
 std::optional<std::wstring> DestinationSwitch(const std::vector<std::wstring>& parameters);
 
-// The diagnostic log file of the first log switch after the program; nothing when there is none.
-std::optional<std::wstring> LogSwitch(const std::vector<std::wstring>& parameters);
-
-// The switches of the setup's command line, read once at start and handed to who needs them.
-struct TSetupSwitches {
-  bool Silent = false;                      // any parameter after the program is a silent switch
-  std::optional<std::wstring> Destination;  // DestinationSwitch: taken as it is, without any check
-  std::optional<std::wstring> LogFile;      // LogSwitch
-};
-
-// The switches of `parameters`, parameter 0 (the program) not counted.
+// ParseSetupSwitches with the user's locale's upper case: the switches of `parameters`,
+// parameter 0 (the program) not counted.
 TSetupSwitches ParseSetupSwitches(const std::vector<std::wstring>& parameters);

@@ -1,83 +1,17 @@
-// The uninstaller's command line: "-ui", then its switches.
+// The uninstaller's command line: "-ui", then its switches, compared as the system compares.
 #include "uninstaller/uninstall_switches.h"
 
 #include <windows.h>
 
-#include <cwchar>
-#include <string_view>
-
-#include "base/utf_text.h"
-
-namespace {
-
-bool SameSwitch(std::wstring_view parameter, std::wstring_view name) {
-  return CompareStringOrdinal(parameter.data(), static_cast<int>(parameter.size()), name.data(),
-                              static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+bool SameSwitchName(std::wstring_view a, std::wstring_view b) {
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
 }
-
-// The value of "/NAME=value" or "-NAME=value", the name in any case; nothing for other parameters.
-std::optional<std::wstring> SwitchValue(std::wstring_view parameter, std::wstring_view name) {
-  if (parameter.size() < name.size() + 2 || (parameter[0] != L'/' && parameter[0] != L'-')) return std::nullopt;
-  if (!SameSwitch(parameter.substr(1, name.size()), name) || parameter[name.size() + 1] != L'=') return std::nullopt;
-  return std::wstring(parameter.substr(name.size() + 2));
-}
-
-// "<pipe>:<process>", two handle values in decimal; nothing when damaged.
-bool ParseHandoff(const std::wstring& text, TUninstallSwitches& switches) {
-  const std::size_t colon = text.find(L':');
-  if (colon == std::wstring::npos || colon == 0 || colon + 1 == text.size()) return false;
-  if (text.find_first_not_of(L"0123456789:") != std::wstring::npos) return false;
-  switches.OutcomePipe = std::wcstoull(text.c_str(), nullptr, 10);
-  switches.StartingProcess = std::wcstoull(text.c_str() + colon + 1, nullptr, 10);
-  return true;
-}
-
-// A parameter quoted for the command line as Windows splits it: backslashes before the closing
-// quote are doubled, or they would escape it. Paths hold no quote.
-std::wstring Quoted(const std::wstring& text) {
-  const std::size_t kept = text.find_last_not_of(L'\\');
-  const std::size_t trailing = kept == std::wstring::npos ? text.size() : text.size() - kept - 1;
-  return L"\"" + text + std::wstring(trailing, L'\\') + L"\"";
-}
-
-}  // namespace
 
 bool IsUninstallRequest(const std::vector<std::wstring>& parameters) {
-  return parameters.size() > 1 && SameSwitch(parameters[1], L"-ui");
+  return IsUninstallRequest(parameters, SameSwitchName);
 }
 
 TUninstallSwitches ParseUninstallSwitches(const std::vector<std::wstring>& parameters) {
-  TUninstallSwitches switches;
-  for (std::size_t i = 2; i < parameters.size(); ++i) {
-    const std::wstring& parameter = parameters[i];
-    if (SameSwitch(parameter, L"/S") || SameSwitch(parameter, L"-S")) {
-      switches.Silent = true;
-    } else if (const auto log = SwitchValue(parameter, L"LOG")) {
-      switches.LogPath = *log;
-    } else if (const auto from = SwitchValue(parameter, L"FROM")) {
-      switches.From = *from;
-    } else if (const auto handoff = SwitchValue(parameter, L"HANDOFF"); !handoff || !ParseHandoff(*handoff, switches)) {
-      switches.Unknown.push_back(parameter);
-    }
-  }
-  return switches;
-}
-
-std::wstring TemporaryCopyCommandLine(const std::wstring& copy, const std::wstring& from,
-                                      const TUninstallSwitches& switches, std::uintptr_t outcomePipe,
-                                      std::uintptr_t startingProcess) {
-  std::wstring line = Quoted(copy) + L" -ui " + Quoted(L"/FROM=" + from);
-  line += L" /HANDOFF=" + std::to_wstring(outcomePipe) + L":" + std::to_wstring(startingProcess);
-  if (switches.Silent) line += L" /S";
-  if (!switches.LogPath.empty()) line += L" " + Quoted(L"/LOG=" + switches.LogPath);
-  return line;
-}
-
-std::string DescribeSwitches(const TUninstallSwitches& switches) {
-  std::string text = "-ui";
-  if (switches.Silent) text += " /S (silent)";
-  if (!switches.LogPath.empty()) text += " /LOG=" + WideToUtf8(switches.LogPath);
-  if (!switches.From.empty()) text += " /FROM=" + WideToUtf8(switches.From);
-  for (const std::wstring& unknown : switches.Unknown) text += " [ignored: " + WideToUtf8(unknown) + "]";
-  return text;
+  return ParseUninstallSwitches(parameters, SameSwitchName);
 }

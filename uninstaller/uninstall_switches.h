@@ -1,36 +1,17 @@
-// The uninstaller's command line: "-ui", then its switches.
+// The uninstaller's command line: "-ui", then its switches, compared as the system compares.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// What the uninstaller was asked to do.
-struct TUninstallSwitches {
-  bool Silent = false;   // "/S": no question, no message; the outcome is the exit code
-  std::wstring LogPath;  // "/LOG=<file>": the diagnostic log; empty for none
-  // Given only to the temporary copy that the installed program starts: the installed program
-  // ("/FROM=<path>"), and the handles it passed down ("/HANDOFF=<pipe>:<process>"), through which
-  // the copy reports the outcome and waits for the installed program to end.
-  std::wstring From;
-  std::uintptr_t OutcomePipe = 0;
-  std::uintptr_t StartingProcess = 0;
-  std::vector<std::wstring> Unknown;  // parameters that mean nothing to the uninstaller, kept for the log
-};
+#include "uninstaller/uninstall_switch_scan.h"
 
-// True when the first parameter after the program asks for the uninstaller ("-ui", any case).
+// True when both texts are equal ignoring case, as the system compares ordinally.
+bool SameSwitchName(std::wstring_view a, std::wstring_view b);
+
+// IsUninstallRequest under SameSwitchName: the first parameter after the program is "-ui".
 bool IsUninstallRequest(const std::vector<std::wstring>& parameters);
 
-// The switches after "-ui" (parameters[0] is the program, parameters[1] "-ui"). "/S" and "-S",
-// "/LOG=" and "-LOG=" in any case; a later switch overrides an earlier one.
+// ParseUninstallSwitches under SameSwitchName.
 TUninstallSwitches ParseUninstallSwitches(const std::vector<std::wstring>& parameters);
-
-// The command line that starts the temporary copy `copy` for the installed program `from`, with
-// the switches the user gave and the handles to pass down.
-std::wstring TemporaryCopyCommandLine(const std::wstring& copy, const std::wstring& from,
-                                      const TUninstallSwitches& switches, std::uintptr_t outcomePipe,
-                                      std::uintptr_t startingProcess);
-
-// The switches as the diagnostic log names them (UTF-8).
-std::string DescribeSwitches(const TUninstallSwitches& switches);
