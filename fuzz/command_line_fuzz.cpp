@@ -132,8 +132,8 @@ void CheckSetupScan(std::wstring_view line) {
     bool found = false;
     for (std::size_t i = 1; i < parameters.size() && !found; ++i) {
       const std::wstring_view p = parameters[i];
-      found = p.size() == 2 + switches.Destination->size() && (p[0] == L'/' || p[0] == L'-') &&
-              Upper(p[1]) == L'D' && p.ends_with(*switches.Destination);
+      found = p.size() == 2 + switches.Destination->size() && (p[0] == L'/' || p[0] == L'-') && Upper(p[1]) == L'D' &&
+              p.ends_with(*switches.Destination);
     }
     Require(found);
   }
