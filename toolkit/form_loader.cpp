@@ -1,11 +1,8 @@
 // The window loader: builds a window's controls from its readable text description.
 #include "toolkit/form_loader.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <set>
 #include <utility>
-#include <vector>
 
 #include "base/string_list.h"
 #include "toolkit/bevel.h"
@@ -13,6 +10,7 @@
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/edit.h"
+#include "toolkit/form_description.h"
 #include "toolkit/image.h"
 #include "toolkit/label.h"
 #include "toolkit/memo.h"
@@ -26,59 +24,36 @@ std::map<std::string, TControlFactory, std::less<>>& ControlKinds() {
   return kinds;
 }
 
-constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
-// The words of `text`, separated by blanks.
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  while ((i = text.find_first_not_of(kBlanks, i)) != std::string_view::npos) {
-    const std::size_t end = std::min(text.find_first_of(kBlanks, i), text.size());
-    words.push_back(text.substr(i, end - i));
-    i = end;
-  }
-  return words;
-}
-
-bool IsIdentifier(std::string_view text) {
-  std::string ignored, error;
-  return ParseIdentifierValue(text, ignored, error);
-}
 
 // "OnClick", "OnChange": an event rather than a property.
 bool IsEventName(std::string_view property) {
   return property.size() > 2 && property.starts_with("On") && property[2] >= 'A' && property[2] <= 'Z';
 }
 
-// Reads a description line by line; every fault leaves through Fail with where it was found.
-class TFormReader {
+// Builds the controls of a description read into items (toolkit/form_description), in order;
+// every fault leaves through Fail with where it was found.
+class TFormBuilder {
  public:
-  TFormReader(TForm& form, const TEventHandlers& handlers) : form_(form), handlers_(handlers) {}
+  TFormBuilder(TForm& form, const TEventHandlers& handlers) : form_(form), handlers_(handlers) {}
 
-  void Read(std::string_view description) {
+  void Build(std::string_view description) {
     if (description.starts_with(kByteOrderMark)) description.remove_prefix(kByteOrderMark.size());
-    const std::vector<std::string> lines = SplitTextLines(description);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      lineNumber_ = i + 1;
-      const std::string& line = lines[i];
-      const std::string_view content = Trimmed(line);
-      if (content.empty() || content.front() == '#') continue;
-      if (line.front() == ' ' || line.front() == '\t') {
-        ReadProperty(content);
-      } else {
-        ReadHeader(content);
+    const TFormDescription read = ReadFormDescription(SplitTextLines(description));
+    // The items hold what came before the first fault of form: they are built first, so that
+    // a fault of meaning on an earlier line is the one reported, and the window keeps what was
+    // built before the faulty line.
+    for (const TFormItem& item : read.Items) {
+      lineNumber_ = item.Line;
+      TControl& control = BuildItem(item);
+      for (const TFormProperty& property : item.Properties) {
+        lineNumber_ = property.Line;
+        SetProperty(control, property);
       }
     }
-    if (current_ == nullptr) {
-      lineNumber_ = 0;
-      Fail({}, {}, "the description holds no window");
+    if (read.Error) {
+      lineNumber_ = read.Error->Line;
+      Fail(read.Error->Control, read.Error->Property, read.Error->Reason);
     }
   }
 
@@ -91,79 +66,51 @@ class TFormReader {
     throw EFormError(message + ": " + reason);
   }
 
-  // "NAME: KIND" for the window, "NAME: KIND in PARENT" for a control.
-  void ReadHeader(std::string_view content) {
-    const std::size_t colon = content.find(':');
-    const std::string_view name = Trimmed(content.substr(0, colon));
-    if (colon == std::string_view::npos || !IsIdentifier(name)) {
-      Fail({}, {}, "expected \"NAME: KIND in PARENT\" or an indented property line: " + std::string(content));
-    }
-    const std::vector<std::string_view> words = Words(content.substr(colon + 1));
-    const bool withParent = words.size() == 3 && words[1] == "in";
-    if (!(words.size() == 1 || withParent) || !IsIdentifier(words[0]) || (withParent && !IsIdentifier(words[2]))) {
-      Fail(name, {}, "expected \"NAME: KIND in PARENT\": " + std::string(content));
-    }
-    const std::string_view kind = words[0];
-    properties_.clear();
-
-    if (current_ == nullptr) {
-      // The first item is the window itself.
-      if (withParent) Fail(name, {}, "the first item is the window itself and has no parent");
-      if (kind != form_.KindName() || name != form_.Name()) {
+  // The window itself for the first item, else a new control under its parent.
+  TControl& BuildItem(const TFormItem& item) {
+    const std::string& name = item.Name;
+    if (item.Parent.empty()) {
+      if (item.Kind != form_.KindName() || name != form_.Name()) {
         Fail(name, {}, "expected the window \"" + form_.Name() + ": " + form_.KindName() + "\" first");
       }
-      current_ = &form_;
-      return;
+      return form_;
     }
 
-    if (!withParent) Fail(name, {}, "a control needs a parent: \"NAME: KIND in PARENT\"");
     if (name == form_.Name() || form_.FindDescendant(name) != nullptr) Fail(name, {}, "name already used");
-    const auto factory = ControlKinds().find(kind);
-    if (factory == ControlKinds().end()) Fail(name, {}, "unknown kind \"" + std::string(kind) + "\"");
-    const std::string_view parentName = words[2];
+    const auto factory = ControlKinds().find(item.Kind);
+    if (factory == ControlKinds().end()) Fail(name, {}, "unknown kind \"" + item.Kind + "\"");
+    const std::string& parentName = item.Parent;
     TControl* parent = parentName == form_.Name() ? &form_ : form_.FindDescendant(parentName);
-    if (parent == nullptr) Fail(name, {}, "parent \"" + std::string(parentName) + "\" is not defined before");
+    if (parent == nullptr) Fail(name, {}, "parent \"" + parentName + "\" is not defined before");
     if (!parent->AcceptsChildren()) {
-      Fail(name, {},
-           "parent \"" + std::string(parentName) + "\" is a " + parent->KindName() + ", which holds no controls");
+      Fail(name, {}, "parent \"" + parentName + "\" is a " + parent->KindName() + ", which holds no controls");
     }
-    std::unique_ptr<TControl> control = factory->second(std::string(name));
-    current_ = control.get();
+    std::unique_ptr<TControl> control = factory->second(name);
+    TControl& built = *control;
     parent->InsertChild(std::move(control));
+    return built;
   }
 
-  // "PROPERTY = VALUE" for the control above.
-  void ReadProperty(std::string_view content) {
-    const std::size_t equals = content.find('=');
-    const std::string property(Trimmed(content.substr(0, equals)));
-    if (current_ == nullptr) Fail({}, property, "property line before any control");
-    const std::string& name = current_->Name();
-    if (equals == std::string_view::npos || !IsIdentifier(property)) {
-      Fail(name, property, "expected \"PROPERTY = VALUE\": " + std::string(content));
-    }
-    const std::string value(Trimmed(content.substr(equals + 1)));
-    if (value.empty()) Fail(name, property, "no value");
-    if (!properties_.insert(property).second) Fail(name, property, "set twice");
-
+  // A property's value, or an event's handler.
+  void SetProperty(TControl& control, const TFormProperty& property) {
+    const std::string& name = control.Name();
     std::string error;
-    if (!IsEventName(property)) {
-      if (!current_->SetProperty(property, value, error)) Fail(name, property, error);
+    if (!IsEventName(property.Name)) {
+      if (!control.SetProperty(property.Name, property.Value, error)) Fail(name, property.Name, error);
       return;
     }
-    TNotifyEvent* slot = current_->EventSlot(property);
-    if (slot == nullptr) Fail(name, property, std::string("a ") + current_->KindName() + " has no such event");
+    TNotifyEvent* slot = control.EventSlot(property.Name);
+    if (slot == nullptr) Fail(name, property.Name, std::string("a ") + control.KindName() + " has no such event");
     std::string handlerName;
-    if (!ParseIdentifierValue(value, handlerName, error)) Fail(name, property, error);
+    if (!ParseIdentifierValue(property.Value, handlerName, error)) Fail(name, property.Name, error);
     const auto handler = handlers_.find(handlerName);
-    if (handler == handlers_.end()) Fail(name, property, "no handler named \"" + handlerName + "\"");
+    if (handler == handlers_.end()) Fail(name, property.Name, "no handler named \"" + handlerName + "\"");
     *slot = handler->second;
   }
 
   TForm& form_;
   const TEventHandlers& handlers_;
   std::size_t lineNumber_ = 0;
-  TControl* current_ = nullptr;       // the control whose properties follow
-  std::set<std::string> properties_;  // the properties already set on it
 };
 
 }  // namespace
@@ -189,5 +136,5 @@ void RegisterStandardControlKinds() {
 }
 
 void LoadForm(TForm& form, std::string_view description, const TEventHandlers& handlers) {
-  TFormReader(form, handlers).Read(description);
+  TFormBuilder(form, handlers).Build(description);
 }
