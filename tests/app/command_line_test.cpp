@@ -137,4 +137,34 @@ TEST(SwitchScanTest, VeryLongParametersAreTakenWhole) {
   EXPECT_EQ(switches.Destination, folder);
 }
 
+// The scan of a whole line upper-cases the destination switch's letter with the function it is
+// handed, as the user's locale would: here one that maps the Latin small d with stroke to "D",
+// which the plain letters alone would never give.
+std::wstring LocaleWithStrokedD(std::wstring_view text) {
+  std::wstring upper;
+  for (const wchar_t ch : text) upper += ch == L'\u0111' ? L'D' : (ch >= L'a' && ch <= L'z' ? ch - 32 : ch);
+  return upper;
+}
+
+TEST(SwitchScanTest, AWholeLineIsScannedWithTheUpperCaseItIsHanded) {
+  const struct {
+    const wchar_t* line;
+    bool silent;
+    std::optional<std::wstring> destination;
+    std::optional<std::wstring> logFile;
+  } cases[] = {
+      {L"setup.exe /S \"/dC:\\Mes outils\" -log=C:\\j.log", true, L"C:\\Mes outils", L"C:\\j.log"},
+      {L"setup.exe /\u0111C:\\A /DC:\\B", false, L"C:\\A", std::nullopt},
+      {L"setup.exe /\u0110C:\\A", false, std::nullopt, std::nullopt},
+      {L"\"/DC:\\setup.exe\"", false, std::nullopt, std::nullopt},
+      {L"", false, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const TSetupSwitches switches = ScanSetupSwitches(c.line, LocaleWithStrokedD);
+    EXPECT_EQ(switches.Silent, c.silent) << c.line;
+    EXPECT_EQ(switches.Destination, c.destination) << c.line;
+    EXPECT_EQ(switches.LogFile, c.logFile) << c.line;
+  }
+}
+
 }  // namespace
