@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Require(IsBlank(propertyLine[0]));
       Require(IsIdentifier(property.Name) && names.insert(property.Name).second);
       Require(!property.Value.empty() && !IsBlank(property.Value.front()) && !IsBlank(property.Value.back()));
-      Require(WithoutEndBlanks(propertyLine).ends_with(property.Value) && propertyLine.find(property.Name) < propertyLine.find('='));
+      Require(WithoutEndBlanks(propertyLine).ends_with(property.Value) &&
+              propertyLine.find(property.Name) < propertyLine.find('='));
     }
   }
 

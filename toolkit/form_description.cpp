@@ -32,7 +32,8 @@ bool IsIdentifierStart(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' 
 // A letter or an underscore, then letters, digits and underscores.
 bool IsIdentifier(std::string_view text) {
   if (text.empty() || !IsIdentifierStart(text.front())) return false;
-  return std::all_of(text.begin(), text.end(), [](char ch) { return IsIdentifierStart(ch) || (ch >= '0' && ch <= '9'); });
+  return std::all_of(text.begin(), text.end(),
+                     [](char ch) { return IsIdentifierStart(ch) || (ch >= '0' && ch <= '9'); });
 }
 
 // Reads the lines one by one; the first fault ends the reading.
@@ -111,6 +112,4 @@ class TDescriptionReader {
 
 }  // namespace
 
-TFormDescription ReadFormDescription(const std::vector<std::string>& lines) {
-  return TDescriptionReader().Read(lines);
-}
+TFormDescription ReadFormDescription(const std::vector<std::string>& lines) { return TDescriptionReader().Read(lines); }

@@ -19,10 +19,10 @@ struct TFormProperty {
 
 // "NAME: KIND" (the window, the first item) or "NAME: KIND in PARENT" (a control).
 struct TFormItem {
-  std::size_t Line = 0;  // its line in the description, from 1
-  std::string Name;      // an identifier
-  std::string Kind;      // an identifier
-  std::string Parent;    // an identifier; empty for the window
+  std::size_t Line = 0;                   // its line in the description, from 1
+  std::string Name;                       // an identifier
+  std::string Kind;                       // an identifier
+  std::string Parent;                     // an identifier; empty for the window
   std::vector<TFormProperty> Properties;  // in the description's order, each name once
 };
 
