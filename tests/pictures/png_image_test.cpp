@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/resource_stream.h"
 #include "tests/payload/zlib_test_streams.h"
 
 namespace {
