@@ -8,7 +8,7 @@
 
 #include "app/command_line.h"
 #include "base/diagnostic_log.h"
-#include "base/stream.h"
+#include "base/resource_stream.h"
 #include "base/utf_text.h"
 #include "install/installation_steps.h"
 #include "payload/attached_files.h"

@@ -1,7 +1,5 @@
-// Byte streams: the abstract stream, a growable one in memory, and a resource of the program.
+// Byte streams in plain C++: the abstract stream and the streams over bytes in memory.
 #pragma once
-
-#include <windows.h>
 
 #include <cstdint>
 #include <vector>
@@ -113,16 +111,4 @@ class TMemoryStream : public TCustomMemoryStream {
 
  private:
   std::vector<std::uint8_t> bytes_;
-};
-
-// A read-only stream over a resource of a module, read in place where Windows mapped it.
-class TResourceStream : public TCustomMemoryStream {
- public:
-  // Opens the resource `name` of type `type` (names, or numbers made with MAKEINTRESOURCEW) of
-  // `module`, the running program when nullptr. Throws EIoError with the Windows code when
-  // the module has no such resource or Windows cannot load it.
-  TResourceStream(const wchar_t* name, const wchar_t* type, HMODULE module = nullptr);
-
-  // A resource is never written: returns 0.
-  std::int32_t Write(const void* buffer, std::int32_t count) override;
 };

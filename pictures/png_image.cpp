@@ -3,169 +3,34 @@
 
 #include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "base/errors.h"
-#include "payload/decompression_stream.h"
 
-namespace {
-
-constexpr std::uint32_t kLargestChunk = 0x7FFFFFFF;  // a chunk length never passes 2^31 - 1
-constexpr std::int32_t kLargestPalette = 256 * 3;
-constexpr std::int32_t kSkipPiece = 4096;
-
-std::uint32_t BigEndian32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-         static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
-}
-
-std::optional<TChunkKind> KindOf(const std::uint8_t (&type)[4]) {
-  for (int kind = 0; kind < 4; ++kind) {
-    if (std::memcmp(type, kChunkTypes[kind], 4) == 0) return static_cast<TChunkKind>(kind);
-  }
-  return std::nullopt;
-}
-
-// Reads and drops `count` bytes; EReadError when the stream ends first.
-void SkipBytes(TStream& stream, std::uint32_t count) {
-  std::uint8_t scratch[kSkipPiece];
-  for (; count >= kSkipPiece; count -= kSkipPiece) stream.ReadBuffer(scratch, kSkipPiece);
-  if (count > 0) stream.ReadBuffer(scratch, static_cast<std::int32_t>(count));
-}
-
-// The predictor of the Paeth filter: of the left, upper and upper-left bytes, the one nearest
-// to left + upper - upper-left, in that order on a tie.
-std::uint8_t Paeth(int left, int up, int upLeft) {
-  const int estimate = left + up - upLeft;
-  const int toLeft = std::abs(estimate - left);
-  const int toUp = std::abs(estimate - up);
-  const int toUpLeft = std::abs(estimate - upLeft);
-  if (toLeft <= toUp && toLeft <= toUpLeft) return static_cast<std::uint8_t>(left);
-  if (toUp <= toUpLeft) return static_cast<std::uint8_t>(up);
-  return static_cast<std::uint8_t>(upLeft);
-}
-
-// Undoes the filter of the first `count` bytes of a row of one byte per pixel, given the row
-// above (nullptr for the top row, which has zeros above it). False for a filter type that
-// does not exist, the row then being left as read.
-bool Unfilter(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* above, std::int32_t count) {
-  if (filter > 4) return false;
-  for (std::int32_t x = 0; x < count; ++x) {
-    const int left = x > 0 ? row[x - 1] : 0;
-    const int up = above != nullptr ? above[x] : 0;
-    const int upLeft = above != nullptr && x > 0 ? above[x - 1] : 0;
-    int predicted = 0;
-    switch (filter) {
-      case 1:
-        predicted = left;
-        break;
-      case 2:
-        predicted = up;
-        break;
-      case 3:
-        predicted = (left + up) / 2;
-        break;
-      case 4:
-        predicted = Paeth(left, up, upLeft);
-        break;
-      default:
-        break;
-    }
-    row[x] = static_cast<std::uint8_t>(row[x] + predicted);
-  }
-  return true;
-}
-
-}  // namespace
-
-TPaletteHandle MakePalette(const TMemoryStream& entries) {
-  const std::int32_t length = entries.SizeInBytes();
-  if (length == 0 || length > kLargestPalette || length % 3 != 0) throw EReadError("PNG palette of unusable length");
-  TPaletteHandle palette = MakeLogicalPalette(entries.Memory(), length / 3);
+TPaletteHandle MakePalette(std::span<const std::uint8_t> entries) {
+  CheckPngPaletteLength(entries.size());
+  TPaletteHandle palette = MakeLogicalPalette(entries.data(), static_cast<int>(entries.size() / 3));
   if (!palette.Valid()) throw EIoError("cannot make the palette", GetLastError());
   return palette;
 }
 
-// Reads the chunks from the signature on into their slots, up to IEND or the end of the stream.
-void TPNGImage::ReadChunks(TStream& stream) {
-  std::uint8_t signature[8];
-  stream.ReadBuffer(signature, sizeof signature);  // not checked
-  const std::int64_t size = stream.Size();
-  while (stream.Position() < size) {
-    std::uint8_t length[4];
-    std::uint8_t type[4];
-    stream.ReadBuffer(length, sizeof length);
-    stream.ReadBuffer(type, sizeof type);
-    const std::uint32_t bodyLength = BigEndian32(length);
-    if (bodyLength > kLargestChunk) throw EReadError("PNG chunk too long");
-    const std::optional<TChunkKind> kind = KindOf(type);
-    if (kind == TChunkKind::kEnd) return;  // not even its check value is read
-    if (!kind) {
-      SkipBytes(stream, bodyLength);
-    } else {
-      std::unique_ptr<TChunk>& slot = chunks_[static_cast<int>(*kind)];
-      // The rows may be split over several IDAT chunks: they join, in order, into one zlib
-      // stream. A second IHDR or PLTE replaces the first.
-      if (!slot || *kind != TChunkKind::kImageData) slot = std::make_unique<TChunk>(*kind);
-      slot->Seek(0, TSeekOrigin::kEnd);
-      slot->CopyFrom(stream, bodyLength);
-    }
-    std::uint8_t check[4];
-    stream.ReadBuffer(check, sizeof check);  // not checked
-  }
-}
-
-// Sizes the bitmap and fills its rows from the image data, the top row first.
-void TPNGImage::ReadImage(const TChunk& palette, TChunk& imageData) {
-  // 1. The size, refused before anything is made when the rows could not be counted safely.
-  const std::uint32_t width = BigEndian32(imageData.Header);
-  const std::uint32_t height = BigEndian32(imageData.Header + 4);
-  if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide ||
-      static_cast<std::uint64_t>(width) * height > kLargestPixelCount) {
-    throw EReadError("PNG image of unusable size");
-  }
-  const auto rowLength = static_cast<std::int32_t>((width * 8 + 7) / 8);
-
-  // 2. Format, palette and size: a new DIB, all rows 0.
-  SetPixelFormat(TPixelFormat::k8Bit);
-  SetPalette(MakePalette(palette).Release());
-  SetSize(static_cast<int>(width), static_cast<int>(height));
-
-  // 3. Each row: its filter type, then its bytes. Where the data end or turn out damaged, that
-  //    row keeps what came and the rows after it stay 0.
-  TZDecompressionStream rows(imageData);
-  rows.SetPosition(0);
-  for (int row = 0; row < static_cast<int>(height); ++row) {
-    std::uint8_t filter = 0;
-    if (rows.Read(&filter, 1) != 1) break;
-    std::uint8_t* line = ScanLine(row);
-    const std::int32_t got = rows.Read(line, rowLength);
-    if (!Unfilter(filter, line, row > 0 ? ScanLine(row - 1) : nullptr, got)) {
-      std::memset(line, 0, static_cast<std::size_t>(got));
-      break;
-    }
-    if (got < rowLength) break;
-  }
-}
-
 void TPNGImage::LoadFromStream(TStream& stream) {
-  for (std::unique_ptr<TChunk>& slot : chunks_) slot.reset();
   Clear();
   try {
-    ReadChunks(stream);
-    const std::unique_ptr<TChunk>& header = chunks_[static_cast<int>(TChunkKind::kHeader)];
-    const std::unique_ptr<TChunk>& palette = chunks_[static_cast<int>(TChunkKind::kPalette)];
-    std::unique_ptr<TChunk>& imageData = chunks_[static_cast<int>(TChunkKind::kImageData)];
-    if (!header || header->SizeInBytes() < 8) throw EReadError("PNG image without a usable IHDR chunk");
-    if (!palette) throw EReadError("PNG image without a PLTE chunk");
-    // No image data reads as image data that end at once.
-    if (!imageData) imageData = std::make_unique<TChunk>(TChunkKind::kImageData);
-    for (const std::unique_ptr<TChunk>& chunk : chunks_) {
-      if (chunk) chunk->Header = header->Memory();
+    // 1. The picture, read whole before any bitmap is made.
+    const TPngPicture picture = DecodePng(stream);
+
+    // 2. Format, palette and size: a new DIB, all rows 0.
+    SetPixelFormat(TPixelFormat::k8Bit);
+    SetPalette(MakePalette(picture.Palette).Release());
+    SetSize(static_cast<int>(picture.Width), static_cast<int>(picture.Height));
+
+    // 3. The rows, the top row first; a bitmap row may be longer than the picture's (Windows
+    //    rounds it up to whole 4-byte words), the rest of it stays 0.
+    const auto rowLength = static_cast<std::size_t>(picture.RowBytes);
+    for (std::uint32_t row = 0; row < picture.Height; ++row) {
+      std::memcpy(ScanLine(static_cast<int>(row)), picture.Pixels.data() + row * rowLength, rowLength);
     }
-    ReadImage(*palette, *imageData);
   } catch (...) {
     Clear();
     throw;

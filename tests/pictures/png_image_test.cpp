@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/resource_stream.h"
 #include "tests/payload/zlib_test_streams.h"
 
 namespace {
@@ -356,8 +357,7 @@ TEST(PngImageTest, RefusedPicturesLeaveTheBitmapEmpty) {
 }
 
 TEST(PngImageTest, MakePaletteTakesOneEntryForEachThreeBytes) {
-  TMemoryStream entries;
-  Fill(entries, std::string("\x01\x02\x03\xFD\xFE\xFF", 6));
+  const std::vector<std::uint8_t> entries = {0x01, 0x02, 0x03, 0xFD, 0xFE, 0xFF};
   const TPaletteHandle palette = MakePalette(entries);
   ASSERT_TRUE(palette.Valid());
   PALETTEENTRY read[4] = {};
