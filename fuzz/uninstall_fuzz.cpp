@@ -73,8 +73,8 @@ bool IsDevice(std::wstring_view part) {
   std::wstring stem(part.substr(0, part.find(L'.')));
   while (!stem.empty() && (stem.back() == L' ')) stem.pop_back();
   stem = AsciiUpperCase(stem);
-  if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL" || stem == L"CONIN$" ||
-      stem == L"CONOUT$" || stem == L"CLOCK$") {
+  if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL" || stem == L"CONIN$" || stem == L"CONOUT$" ||
+      stem == L"CLOCK$") {
     return true;
   }
   if (stem.size() != 4 || (stem.substr(0, 3) != L"COM" && stem.substr(0, 3) != L"LPT")) return false;
@@ -107,8 +107,7 @@ std::optional<TResolvedPath> Resolve(std::wstring_view path) {
     while (!part.empty() && (part.back() == L'.' || part.back() == L' ')) part.pop_back();
     if (part.empty()) continue;
     for (const wchar_t ch : part) {
-      if (ch < 0x20 || ch == L':' || ch == L'*' || ch == L'?' || ch == L'"' || ch == L'<' || ch == L'>' ||
-          ch == L'|') {
+      if (ch < 0x20 || ch == L':' || ch == L'*' || ch == L'?' || ch == L'"' || ch == L'<' || ch == L'>' || ch == L'|') {
         return std::nullopt;
       }
     }
@@ -255,7 +254,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckFolder(item.Path);
         break;
       case TUninstallTarget::kRegistryKey:
-        if (item.RegistryRoot == TRegistryRoot::kNone || item.Path.find(L"Corvelle Word Processor") == std::wstring::npos) {
+        if (item.RegistryRoot == TRegistryRoot::kNone ||
+            item.Path.find(L"Corvelle Word Processor") == std::wstring::npos) {
           Fail();
         }
         break;

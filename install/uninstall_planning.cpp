@@ -164,8 +164,8 @@ void AddRegistryKeys(TUninstallPlan& plan) {
   const auto action = [shared](TUninstallAction own) { return shared ? TUninstallAction::kKeepForOther : own; };
   plan.Items.push_back({TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemove), Utf8ToWide(kUninstallKey),
                         TRegistryRoot::kLocalMachine});
-  plan.Items.push_back(
-      {TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemove), Utf8ToWide(kSettingsKey), TRegistryRoot::kCurrentUser});
+  plan.Items.push_back({TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemove), Utf8ToWide(kSettingsKey),
+                        TRegistryRoot::kCurrentUser});
   plan.Items.push_back({TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemoveIfEmpty),
                         Utf8ToWide(kProductKey), TRegistryRoot::kCurrentUser});
 }
