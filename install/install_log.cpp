@@ -19,12 +19,6 @@ constexpr DWORD kLogCompareFlags = NORM_IGNORECASE | SORT_STRINGSORT;
 
 }  // namespace
 
-std::optional<std::wstring> DecodeLogLine(std::string_view line) {
-  std::wstring wide = Utf8ToWide(line);
-  if (WideToUtf8(wide) != line) return std::nullopt;
-  return wide;
-}
-
 // Lines are compared as the text they spell, so "Café" and "CAFÉ" are the same path: read as
 // the 8-bit code page, the two bytes of an accented letter would become two symbols that no
 // case folding makes equal, and the log would keep both spellings. A line that does not decode

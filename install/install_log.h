@@ -8,11 +8,8 @@
 #include <string_view>
 
 #include "base/string_list.h"
+#include "install/log_lines.h"
 #include "system/path_helpers.h"
-
-// The marks that begin the installation log's lines of a made folder and of a written file.
-inline constexpr std::string_view kMadeDirMark = "Made Dir: ";
-inline constexpr std::string_view kFileCopyMark = "File Copy: ";
 
 // The installation log of one installation, from the installing page on: plain data that the
 // functions below fill and write, held by whoever runs the installation.
@@ -25,11 +22,6 @@ struct TInstallLog {
 // Compares two log lines as the text they spell, ignoring case, in string-sort mode, as the
 // user's locale orders text. Both the installation log and the update log use it.
 int CompareLogLines(const std::string& a, const std::string& b);
-
-// A line of either log as UTF-16 when it decodes without loss, that is when encoding the decoded
-// text again gives the same bytes (the setup's own lines always do, paths outside the Basic
-// Multilingual Plane included); nothing otherwise, so two distinct odd lines never decode alike.
-std::optional<std::wstring> DecodeLogLine(std::string_view line);
 
 // Records the line in `log` unless its logging is suppressed or an equal line is already there.
 void LogLine(TInstallLog& log, std::string_view line);

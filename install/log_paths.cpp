@@ -2,48 +2,13 @@
 // inside the installation's folders a whole folder name at a time.
 #include "install/log_paths.h"
 
-#include <windows.h>
-#include <shlobj.h>
-
 #include <algorithm>
 
 #include "base/file_names.h"
 #include "base/utf_text.h"
-#include "install/install_log.h"
-#include "system/destination_folders.h"
-#include "system/path_helpers.h"
-#include "system/shortcuts.h"
+#include "install/log_lines.h"
 
 namespace {
-
-// Shell folders that no log line ever makes the uninstaller remove, even empty: the start-up
-// folders lie inside the Start menu's programs folders, the others above places a destination
-// may be chosen.
-constexpr int kShellFolders[] = {
-    CSIDL_STARTMENU,
-    CSIDL_PROGRAMS,
-    CSIDL_STARTUP,
-    CSIDL_DESKTOPDIRECTORY,
-    CSIDL_COMMON_STARTMENU,
-    CSIDL_COMMON_PROGRAMS,
-    CSIDL_COMMON_STARTUP,
-    CSIDL_COMMON_DESKTOPDIRECTORY,
-    CSIDL_PROFILE,
-    CSIDL_PERSONAL,
-    CSIDL_APPDATA,
-    CSIDL_LOCAL_APPDATA,
-    CSIDL_COMMON_APPDATA,
-    CSIDL_COMMON_DOCUMENTS,
-    CSIDL_WINDOWS,
-    CSIDL_SYSTEM,
-    CSIDL_PROGRAM_FILES,
-    CSIDL_PROGRAM_FILESX86,
-    CSIDL_PROGRAM_FILES_COMMON,
-};
-
-// The shortcut folders of both scopes: the Start menu's programs folder and the desktop.
-constexpr int kShortcutFolders[] = {kCsidlPrograms, kCsidlCommonPrograms, kCsidlDesktopDirectory,
-                                    kCsidlCommonDesktopDirectory};
 
 // The length of the part of a full path naming its drive, "C:\", or network share,
 // "\\server\share\"; 0 for a path that is not full ("name", "\name", "C:name") or names a
@@ -65,25 +30,24 @@ std::size_t RootLength(std::wstring_view path) {
 
 }  // namespace
 
-TInstallationFolders InstallationFolders(const std::wstring& destination) {
-  TInstallationFolders folders;
-  folders.Destination = FullFolder(destination);
-  folders.DataRoot = FullFolder(DataFolderPath(kDataRoot));
-  folders.ShortcutName = Utf8ToWide(ShortcutName());
-  for (const int csidl : kShortcutFolders) {
-    std::wstring folder = FullFolder(GetSpecialFolder(csidl));
-    if (!folder.empty()) folders.Shortcuts.push_back(std::move(folder));
-  }
-  for (const int csidl : kShellFolders) {
-    std::wstring folder = FullFolder(GetSpecialFolder(csidl));
-    if (!folder.empty()) folders.Shell.push_back(std::move(folder));
-  }
-  return folders;
-}
-
 std::wstring WithBackslashes(std::wstring path) {
   std::replace(path.begin(), path.end(), L'/', L'\\');
   return path;
+}
+
+std::wstring WithFinalBackslash(std::wstring path) {
+  if (!path.empty() && path.back() != L'\\') path.push_back(L'\\');
+  return path;
+}
+
+std::wstring PathFolder(std::wstring_view path) {
+  const std::size_t last = path.find_last_of(L"\\:");
+  if (last == std::wstring_view::npos) return {};
+  return std::wstring(path.substr(0, last + 1));
+}
+
+std::wstring PathIn(std::wstring_view folder, std::string_view name) {
+  return WithFinalBackslash(std::wstring(folder)) + Utf8ToWide(name);
 }
 
 std::optional<std::wstring> DecodePath(std::string_view text) {
@@ -110,30 +74,34 @@ bool IsPlainFullPath(std::wstring_view path, TUninstallTarget target) {
 }
 
 std::wstring FullFolder(std::wstring path) {
-  path = WithBackslashes(std::move(path));
-  IncludeBackslash(path);
+  path = WithFinalBackslash(WithBackslashes(std::move(path)));
   return IsPlainFullPath(path, TUninstallTarget::kFolder) ? path : std::wstring();
 }
 
-bool IsInside(std::wstring_view path, std::wstring_view folder) {
-  return !folder.empty() && folder.back() == L'\\' && path.size() > folder.size() && IsPathPrefix(path, folder);
+bool SamePath(std::wstring_view a, std::wstring_view b, TUpperCase upper) { return upper(a) == upper(b); }
+
+bool IsInside(std::wstring_view path, std::wstring_view folder, TUpperCase upper) {
+  return !folder.empty() && folder.back() == L'\\' && path.size() > folder.size() &&
+         SamePath(path.substr(0, folder.size()), folder, upper);
 }
 
 bool IsTrustedFile(const std::wstring& path, const TInstallationFolders& folders) {
+  const TUpperCase upper = folders.UpperCase;
   if (!IsPlainFullPath(path, TUninstallTarget::kFile)) return false;
-  if (IsInside(path, folders.Destination) || IsInside(path, folders.DataRoot)) return true;
-  const std::wstring folder = FolderPart(path);
-  return SameText(path.substr(folder.size()), folders.ShortcutName) &&
+  if (IsInside(path, folders.Destination, upper) || IsInside(path, folders.DataRoot, upper)) return true;
+  const std::wstring folder = PathFolder(path);
+  return SamePath(path.substr(folder.size()), folders.ShortcutName, upper) &&
          std::ranges::any_of(folders.Shortcuts,
-                             [&](const std::wstring& shortcuts) { return SameText(folder, shortcuts); });
+                             [&](const std::wstring& shortcuts) { return SamePath(folder, shortcuts, upper); });
 }
 
 bool IsTrustedFolder(const std::wstring& folder, const TInstallationFolders& folders) {
+  const TUpperCase upper = folders.UpperCase;
   if (!IsPlainFullPath(folder, TUninstallTarget::kFolder) || RootLength(folder) == folder.size()) return false;
-  if (std::ranges::any_of(folders.Shell, [&](const std::wstring& shell) { return SameText(folder, shell); })) {
+  if (std::ranges::any_of(folders.Shell, [&](const std::wstring& shell) { return SamePath(folder, shell, upper); })) {
     return false;
   }
-  if (SameText(folder, folders.Destination) || SameText(folder, folders.DataRoot)) return true;
-  return IsInside(folders.Destination, folder) || IsInside(folder, folders.Destination) ||
-         IsInside(folder, folders.DataRoot);
+  if (SamePath(folder, folders.Destination, upper) || SamePath(folder, folders.DataRoot, upper)) return true;
+  return IsInside(folders.Destination, folder, upper) || IsInside(folder, folders.Destination, upper) ||
+         IsInside(folder, folders.DataRoot, upper);
 }

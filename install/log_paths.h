@@ -1,5 +1,6 @@
 // Which paths a log may make the uninstaller touch: full paths that name exactly themselves,
-// inside the installation's folders a whole folder name at a time.
+// inside the installation's folders a whole folder name at a time. Plain C++: the folders and
+// the way to compare paths are given.
 #pragma once
 
 #include <cstddef>
@@ -10,23 +11,35 @@
 
 #include "install/uninstall_plan.h"
 
-// The folders an uninstallation trusts, as full paths ending in a backslash.
+// Maps a text to upper case, as paths are compared ignoring case: the uninstaller passes the
+// user's locale's mapping, the one Windows compares file names with.
+using TUpperCase = std::wstring (*)(std::wstring_view text);
+
+// The folders an uninstallation trusts, as full paths ending in a backslash, and how their
+// paths are compared.
 struct TInstallationFolders {
   std::wstring Destination;             // empty when not a full path
   std::wstring DataRoot;                // empty when not a full path
   std::vector<std::wstring> Shortcuts;  // those the shell names
   std::vector<std::wstring> Shell;      // the shell's own folders, never removed
   std::wstring ShortcutName;            // the one file of the shortcut folders that is the installation's
+  TUpperCase UpperCase = nullptr;       // never null once the folders are gathered
 };
-
-// The folders of the installation in `destination`: the destination itself, the data root, the
-// shortcut folders of both scopes and the shell's own folders. A folder that is not a full path
-// is left empty (Destination, DataRoot) or out (the lists).
-TInstallationFolders InstallationFolders(const std::wstring& destination);
 
 // `path` with every "/" turned into "\": Windows reads both as separators, the checks here see
 // only backslashes.
 std::wstring WithBackslashes(std::wstring path);
+
+// `path` ending in one backslash: a final "\" stays, otherwise one is appended. An empty path
+// stays empty.
+std::wstring WithFinalBackslash(std::wstring path);
+
+// Everything up to and including the path's last backslash or colon; empty when it has none.
+std::wstring PathFolder(std::wstring_view path);
+
+// `folder` followed by the UTF-8 `name`, a backslash between them; an empty folder gives the
+// name alone.
+std::wstring PathIn(std::wstring_view folder, std::string_view name);
 
 // The path a log spells after its mark, forward slashes turned into backslashes. Nothing when
 // the bytes are not exactly the UTF-8 the setup writes: the decoder drops what it cannot read,
@@ -40,10 +53,13 @@ bool IsPlainFullPath(std::wstring_view path, TUninstallTarget target);
 // `path` as a full folder path ending in a backslash; empty when it is not one.
 std::wstring FullFolder(std::wstring path);
 
-// True when `path` lies inside `folder`, ignoring case. Only a folder, ending in a backslash, holds
-// anything: its name then ends at a separator, so "C:\CorvelleX\a" is not inside
-// "C:\Corvelle\", and a file "C:\Corvelle\Pro" holds nothing, not even "C:\Corvelle\Prog\".
-bool IsInside(std::wstring_view path, std::wstring_view folder);
+// True when both paths are equal once mapped by `upper`.
+bool SamePath(std::wstring_view a, std::wstring_view b, TUpperCase upper);
+
+// True when `path` lies inside `folder`, ignoring case as `upper` maps it. Only a folder, ending
+// in a backslash, holds anything: its name then ends at a separator, so "C:\CorvelleX\a" is not
+// inside "C:\Corvelle\", and a file "C:\Corvelle\Pro" holds nothing, not even "C:\Corvelle\Prog\".
+bool IsInside(std::wstring_view path, std::wstring_view folder, TUpperCase upper);
 
 // True for a file inside the destination or the data root, or the installation's shortcut itself
 // in a shortcut folder: the user's other shortcuts there are none of the installation's business.

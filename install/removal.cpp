@@ -91,7 +91,7 @@ TRemoval Carry(const TUninstallItem& item) {
     case TUninstallTarget::kFolder:
       return RemoveEmptyFolder(item.Path);
     case TUninstallTarget::kRegistryKey:
-      return RemoveKey(item.RegistryRoot, item.Path, item.Action);
+      return RemoveKey(RegistryRootKey(item.RegistryRoot), item.Path, item.Action);
   }
   return {TRemovalOutcome::kFailed, ERROR_INVALID_PARAMETER};
 }
@@ -123,6 +123,18 @@ std::vector<TUninstallRecord> RecordsWith(const std::vector<TUninstallRecord>& r
 }
 
 }  // namespace
+
+HKEY RegistryRootKey(TRegistryRoot root) {
+  switch (root) {
+    case TRegistryRoot::kLocalMachine:
+      return HKEY_LOCAL_MACHINE;
+    case TRegistryRoot::kCurrentUser:
+      return HKEY_CURRENT_USER;
+    case TRegistryRoot::kNone:
+      break;
+  }
+  return nullptr;
+}
 
 std::vector<TUninstallRecord> TUninstallResult::Failed() const {
   return RecordsWith(Records, TRemovalOutcome::kFailed);

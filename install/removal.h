@@ -1,6 +1,8 @@
 // Removing what an uninstallation's plan names, in its order, and recording what became of each item.
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,6 +46,9 @@ struct TUninstallResult {
   // without counting against it. False for a portable copy, of which nothing was removed.
   bool EverythingRemoved() const;
 };
+
+// The Windows key of a plan's registry hive; nullptr for none.
+HKEY RegistryRootKey(TRegistryRoot root);
 
 // Removes the plan's items in order, recording each outcome; an item that cannot be removed does
 // not stop the rest. A folder left to the caller that holds anything else is recorded as

@@ -2,6 +2,8 @@
 // removed (install/removal.h).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "install/removal.h"
@@ -15,6 +17,10 @@ struct TUninstallInputs {
   // Windows does not let go while it runs); empty for none.
   std::wstring LeftToCaller;
 };
+
+// Reads a whole log into `bytes`; the Windows code when it cannot be read, ERROR_FILE_TOO_LARGE
+// for one larger than kLargestLog, nothing when it was read.
+std::optional<std::uint32_t> ReadLog(const std::wstring& path, std::string& bytes);
 
 // True when `destination` holds Corvelle.ini, the mark of a portable copy: such a copy was never
 // installed, and nothing of it is removed.

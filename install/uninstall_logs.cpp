@@ -2,21 +2,16 @@
 // spoiling only itself, and the public files of Update.log under their stamps.
 #include "install/uninstall_logs.h"
 
-#include <windows.h>
-
 #include <unordered_map>
 
-#include "base/whole_file.h"
-#include "install/log_paths.h"
-#include "install/update_log.h"
-#include "system/path_helpers.h"
+#include "install/log_lines.h"
 
 namespace {
 
 // What tells two listings of Update.log apart: the path they spell, ignoring case; a line that
 // spells no path (damaged bytes, a NUL) by its bytes, which the decoder would cut short.
-std::wstring ListingKey(const std::string& path) {
-  if (const std::optional<std::wstring> decoded = DecodePath(path)) return UpperCase(*decoded);
+std::wstring ListingKey(const std::string& path, TUpperCase upper) {
+  if (const std::optional<std::wstring> decoded = DecodePath(path)) return upper(*decoded);
   std::wstring bytes(1, L'\0');  // no path begins with it
   for (const char ch : path) bytes += static_cast<wchar_t>(static_cast<unsigned char>(ch));
   return bytes;
@@ -24,11 +19,7 @@ std::wstring ListingKey(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::uint32_t> ReadLog(const std::wstring& path, std::string& bytes) {
-  return ReadWholeFile(path, FILE_SHARE_READ, kLargestLog, bytes);
-}
-
-std::vector<TListedFile> ListedFiles(std::string_view log) {
+std::vector<TListedFile> ListedFiles(std::string_view log, TUpperCase upper) {
   std::vector<std::optional<TListedFile>> listings;
   std::unordered_map<std::wstring, std::size_t> latest;  // each spelling's last listing
   std::optional<TDateTime> stamp;
@@ -38,7 +29,7 @@ std::vector<TListedFile> ListedFiles(std::string_view log) {
       return;
     }
     std::string path(line.substr(0, line.find('\t')));
-    const auto [found, added] = latest.try_emplace(ListingKey(path), listings.size());
+    const auto [found, added] = latest.try_emplace(ListingKey(path, upper), listings.size());
     if (!added) {
       listings[found->second].reset();
       found->second = listings.size();

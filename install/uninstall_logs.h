@@ -1,5 +1,6 @@
 // The two logs as the uninstaller reads them: whole and bounded, line by line, a damaged line
-// spoiling only itself, and the public files of Update.log under their stamps.
+// spoiling only itself, and the public files of Update.log under their stamps. Plain C++: the
+// uninstaller reads the files and hands their bytes over.
 #pragma once
 
 #include <cstddef>
@@ -10,15 +11,12 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "install/log_paths.h"
 
 // The largest log the uninstaller reads, far beyond any installation's (about a hundred lines
 // of a hundred bytes): a larger one is refused as unreadable (ERROR_FILE_TOO_LARGE) rather than
 // read into memory.
 inline constexpr std::size_t kLargestLog = 1024 * 1024;
-
-// Reads a whole log into `bytes`; the Windows code when it cannot be read, ERROR_FILE_TOO_LARGE
-// for one larger than kLargestLog, nothing when it was read.
-std::optional<std::uint32_t> ReadLog(const std::wstring& path, std::string& bytes);
 
 // Calls `line` with every line of a log that is not empty, in order. A line ends at CR LF, a
 // lone CR or a lone LF. Unlike the setup's reading, a NUL byte does not end the text: it spoils
@@ -45,5 +43,5 @@ struct TListedFile {
 
 // The files of Update.log, each under the stamp line above it, in the order of their listings.
 // A file listed twice counts under its later listing, the one of the installation that wrote it
-// last; the listings are told apart by the text they spell, ignoring case.
-std::vector<TListedFile> ListedFiles(std::string_view log);
+// last; the listings are told apart by the text they spell, ignoring case as `upper` maps it.
+std::vector<TListedFile> ListedFiles(std::string_view log, TUpperCase upper);

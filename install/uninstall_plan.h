@@ -1,8 +1,6 @@
 // The uninstallation's plan as plain data: each thing to remove or to leave, in its order, and why.
 #pragma once
 
-#include <windows.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,6 +14,13 @@ enum class TUninstallScope : std::uint8_t {
 };
 
 enum class TUninstallTarget : std::uint8_t { kFile, kFolder, kRegistryKey };
+
+// The registry hive a key of the plan lies in.
+enum class TRegistryRoot : std::uint8_t {
+  kNone,          // not a registry key
+  kLocalMachine,  // HKEY_LOCAL_MACHINE
+  kCurrentUser,   // HKEY_CURRENT_USER
+};
 
 // What the plan does with one item.
 enum class TUninstallAction : std::uint8_t {
@@ -35,8 +40,8 @@ struct TUninstallItem {
   // A file, or a folder ending in a backslash, as a full path; a registry key's name under
   // RegistryRoot. A skipped line keeps the path as the log spells it.
   std::wstring Path;
-  HKEY RegistryRoot = nullptr;  // registry keys only
-  std::uint32_t ReadError = 0;  // kKeepUnread: the Windows code of the failed read
+  TRegistryRoot RegistryRoot = TRegistryRoot::kNone;  // registry keys only
+  std::uint32_t ReadError = 0;                        // kKeepUnread: the Windows code of the failed read
 };
 
 // An uninstallation planned before anything is removed: what it may touch and its items in order.

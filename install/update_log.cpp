@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include <cstring>
-
 #include "base/diagnostic_log.h"
 #include "base/errors.h"
 #include "base/utf_text.h"
@@ -16,21 +14,6 @@
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-// A stamp line's length: its mark and two digits for each byte of the stamp.
-constexpr std::size_t kStampLineLength = 1 + 2 * sizeof(TDateTime);
-
-// Date-time values of the years 1 to 9999; a stamp outside them is damaged.
-constexpr TDateTime kFirstDate = -693593;      // 1 January 0001
-constexpr TDateTime kAfterLastDate = 2958466;  // 1 January 10000
-
-// The value of a hexadecimal digit, either case; -1 for any other character.
-int HexDigit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  return -1;
-}
 
 bool IsStampLine(const std::string& line) { return !line.empty() && line.front() == kStampMark; }
 
@@ -70,22 +53,6 @@ std::string StampLine(TDateTime installStamp) {
     line.push_back(kHexDigits[bits & 0x0F]);
   }
   return line;
-}
-
-std::optional<TDateTime> ParseStampLine(std::string_view line) {
-  if (line.size() != kStampLineLength || line.front() != kStampMark) return std::nullopt;
-  char bytes[sizeof(TDateTime)];
-  for (std::size_t i = 0; i < sizeof bytes; ++i) {
-    const int high = HexDigit(line[1 + 2 * i]);
-    const int low = HexDigit(line[2 + 2 * i]);
-    if (high < 0 || low < 0) return std::nullopt;
-    bytes[i] = static_cast<char>(high << 4 | low);
-  }
-  TDateTime stamp = 0;
-  std::memcpy(&stamp, bytes, sizeof stamp);
-  // Written so that a value that is not a number is refused too.
-  if (!(stamp >= kFirstDate && stamp < kAfterLastDate)) return std::nullopt;
-  return stamp;
 }
 
 // The membership test is a plain walk through the list with the line comparison: the list holds

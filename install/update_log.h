@@ -8,18 +8,11 @@
 #include "base/date_time.h"
 #include "base/string_list.h"
 #include "install/install_log.h"
-
-// The first character of the update log's stamp lines.
-inline constexpr char kStampMark = '*';
+#include "install/log_lines.h"
 
 // The stamp line of an installation: "*" and the 8 bytes of the stamp, in memory order, as 16
 // uppercase hexadecimal digits.
 std::string StampLine(TDateTime installStamp);
-
-// The stamp of a stamp line as StampLine writes it, hexadecimal digits of either case accepted.
-// Nothing when the line is no stamp line, is damaged, or its value is no date of the years 1
-// to 9999.
-std::optional<TDateTime> ParseStampLine(std::string_view line);
 
 // Merges this installation's public files into Update.log of the data root: the list is sorted,
 // older entries of the same files and stamp lines left without files are removed, then the new

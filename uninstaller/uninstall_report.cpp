@@ -15,7 +15,8 @@ namespace {
 constexpr std::size_t kListedItems = 12;
 
 std::string ItemName(const TUninstallItem& item) {
-  if (item.Target == TUninstallTarget::kRegistryKey) return WideToUtf8(RegistryKeyName(item.RegistryRoot, item.Path));
+  if (item.Target == TUninstallTarget::kRegistryKey)
+    return WideToUtf8(RegistryKeyName(RegistryRootKey(item.RegistryRoot), item.Path));
   return WideToUtf8(item.Path);
 }
 

@@ -771,7 +771,7 @@ TEST_F(UninstallTest, ThePlanListsRemovalsInTheirOrder) {
     EXPECT_EQ(plan.Items[i].Target, expected[i].target);
     EXPECT_EQ(plan.Items[i].Action, expected[i].action);
     EXPECT_EQ(plan.Items[i].Path, expected[i].path);
-    EXPECT_EQ(plan.Items[i].RegistryRoot, expected[i].root);
+    EXPECT_EQ(RegistryRootKey(plan.Items[i].RegistryRoot), expected[i].root);
   }
   EXPECT_TRUE(plan.CallerFolders.empty());
   EXPECT_TRUE(Exists(dest_ + L"Install.log") && Exists(dataRoot_ + L"Update.log"));

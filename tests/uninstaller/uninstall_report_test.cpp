@@ -69,7 +69,7 @@ TEST(UninstallReportTest, TheLogNamesEachItemAndTheWindowsErrorOfAFailure) {
   EXPECT_GT(failed.size(), std::string("Not removed: C:\\Corvelle\\Licence.txt: error 5").size()) << failed;
 
   TUninstallRecord key = {
-      {TUninstallTarget::kRegistryKey, TUninstallAction::kRemove, L"Software\\Corvelle", HKEY_CURRENT_USER},
+      {TUninstallTarget::kRegistryKey, TUninstallAction::kRemove, L"Software\\Corvelle", TRegistryRoot::kCurrentUser},
       TRemovalOutcome::kRemoved};
   EXPECT_EQ(UninstallRecordLine(key), "Removed: HKCU\\Software\\Corvelle");
   TUninstallRecord unread = Record(TRemovalOutcome::kFailed, L"C:\\Data\\Update.log", ERROR_ACCESS_DENIED);
