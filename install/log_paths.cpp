@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "base/file_names.h"
-#include "base/utf_text.h"
+#include "base/path_text.h"
 #include "install/log_lines.h"
 
 namespace {
@@ -35,21 +35,6 @@ std::wstring WithBackslashes(std::wstring path) {
   return path;
 }
 
-std::wstring WithFinalBackslash(std::wstring path) {
-  if (!path.empty() && path.back() != L'\\') path.push_back(L'\\');
-  return path;
-}
-
-std::wstring PathFolder(std::wstring_view path) {
-  const std::size_t last = path.find_last_of(L"\\:");
-  if (last == std::wstring_view::npos) return {};
-  return std::wstring(path.substr(0, last + 1));
-}
-
-std::wstring PathIn(std::wstring_view folder, std::string_view name) {
-  return WithFinalBackslash(std::wstring(folder)) + Utf8ToWide(name);
-}
-
 std::optional<std::wstring> DecodePath(std::string_view text) {
   std::optional<std::wstring> path = DecodeLogLine(text);
   if (!path) return std::nullopt;
@@ -74,7 +59,8 @@ bool IsPlainFullPath(std::wstring_view path, TUninstallTarget target) {
 }
 
 std::wstring FullFolder(std::wstring path) {
-  path = WithFinalBackslash(WithBackslashes(std::move(path)));
+  path = WithBackslashes(std::move(path));
+  IncludeBackslash(path);
   return IsPlainFullPath(path, TUninstallTarget::kFolder) ? path : std::wstring();
 }
 
@@ -89,7 +75,7 @@ bool IsTrustedFile(const std::wstring& path, const TInstallationFolders& folders
   const TUpperCase upper = folders.UpperCase;
   if (!IsPlainFullPath(path, TUninstallTarget::kFile)) return false;
   if (IsInside(path, folders.Destination, upper) || IsInside(path, folders.DataRoot, upper)) return true;
-  const std::wstring folder = PathFolder(path);
+  const std::wstring folder = FolderPart(path);
   return SamePath(path.substr(folder.size()), folders.ShortcutName, upper) &&
          std::ranges::any_of(folders.Shortcuts,
                              [&](const std::wstring& shortcuts) { return SamePath(folder, shortcuts, upper); });

@@ -30,17 +30,6 @@ struct TInstallationFolders {
 // only backslashes.
 std::wstring WithBackslashes(std::wstring path);
 
-// `path` ending in one backslash: a final "\" stays, otherwise one is appended. An empty path
-// stays empty.
-std::wstring WithFinalBackslash(std::wstring path);
-
-// Everything up to and including the path's last backslash or colon; empty when it has none.
-std::wstring PathFolder(std::wstring_view path);
-
-// `folder` followed by the UTF-8 `name`, a backslash between them; an empty folder gives the
-// name alone.
-std::wstring PathIn(std::wstring_view folder, std::string_view name);
-
 // The path a log spells after its mark, forward slashes turned into backslashes. Nothing when
 // the bytes are not exactly the UTF-8 the setup writes: the decoder drops what it cannot read,
 // and a damaged line could then name another file than the one it spells.

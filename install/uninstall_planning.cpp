@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/path_text.h"
 #include "base/utf_text.h"
 #include "install/log_lines.h"
 #include "install/uninstall_logs.h"
@@ -90,7 +91,7 @@ void PlanInstallLog(TPlanning& planning, std::string_view log) {
         AddSkippedLine(planning, planning.Plan.Items, TUninstallTarget::kFile, text);
       }
     } else {
-      if (path) *path = WithFinalBackslash(std::move(*path));
+      if (path) IncludeBackslash(*path);
       if (path && IsTrustedFolder(*path, planning.Folders)) {
         if (!IsSharedWithOther(planning, *path)) planning.FolderCandidates.push_back(*path);
       } else {
@@ -103,7 +104,7 @@ void PlanInstallLog(TPlanning& planning, std::string_view log) {
 // The folder holding `folder`, ending in a backslash; empty at the top.
 std::wstring ParentFolder(std::wstring_view folder) {
   if (!folder.empty() && folder.back() == L'\\') folder.remove_suffix(1);
-  return PathFolder(folder);
+  return FolderPart(folder);
 }
 
 // Step 2: the public files of Update.log, inside the data root and under a readable stamp, and
@@ -112,7 +113,7 @@ std::wstring ParentFolder(std::wstring_view folder) {
 void PlanPublicFiles(TPlanning& planning, const TUninstallFacts& facts) {
   const std::wstring& root = planning.Folders.DataRoot;
   const TUpperCase upper = planning.Folders.UpperCase;
-  const std::wstring path = PathIn(root, kUpdateLogName);
+  const std::wstring path = CombinePath(root, kUpdateLogName);
   if (!facts.UpdateLog) return;
   if (facts.UpdateLog->Error) {
     planning.Files.insert(upper(path));  // it stays: step 3 must not plan it again
@@ -127,7 +128,7 @@ void PlanPublicFiles(TPlanning& planning, const TUninstallFacts& facts) {
       continue;
     }
     AddFile(planning, *file, facts.JudgePublicFile(*file, *listed.Stamp));
-    for (std::wstring folder = PathFolder(*file); IsInside(folder, root, upper); folder = ParentFolder(folder)) {
+    for (std::wstring folder = FolderPart(*file); IsInside(folder, root, upper); folder = ParentFolder(folder)) {
       planning.FolderCandidates.push_back(folder);
     }
   }
@@ -135,9 +136,9 @@ void PlanPublicFiles(TPlanning& planning, const TUninstallFacts& facts) {
 
 // Step 3, and the data folders of step 4.
 void PlanDataFiles(TPlanning& planning, const TUninstallFacts& facts) {
-  AddFile(planning, PathIn(planning.Folders.DataRoot, kUpdateLogName), TUninstallAction::kRemove);
-  AddFile(planning, PathIn(facts.HiddenData, kStampFileName), TUninstallAction::kRemove);
-  AddFile(planning, PathIn(planning.Folders.DataRoot, kCommonDataName), TUninstallAction::kRemove);
+  AddFile(planning, CombinePath(planning.Folders.DataRoot, kUpdateLogName), TUninstallAction::kRemove);
+  AddFile(planning, CombinePath(facts.HiddenData, kStampFileName), TUninstallAction::kRemove);
+  AddFile(planning, CombinePath(planning.Folders.DataRoot, kCommonDataName), TUninstallAction::kRemove);
   for (const std::wstring& folder : {facts.PublicData, facts.HiddenData, planning.Folders.DataRoot}) {
     if (!folder.empty()) planning.FolderCandidates.push_back(folder);
   }
@@ -209,7 +210,7 @@ TUninstallPlan PlanUninstall(const TUninstallFacts& facts) {
 
   // Without the installation's own record, only the registry entries of step 5 go; no file is
   // guessed at.
-  planning.InstallLog = PathIn(destination, kInstallLogName);
+  planning.InstallLog = CombinePath(destination, kInstallLogName);
   if (facts.InstallLog.Error) {
     plan.Scope = TUninstallScope::kRegistryOnly;
     plan.InstallLogError = *facts.InstallLog.Error;

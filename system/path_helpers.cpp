@@ -1,4 +1,4 @@
-// Path helpers: separators, comparison, special folders, folder creation and whole-file writes.
+// Path helpers: comparison, special folders, folder creation and whole-file writes.
 #include "system/path_helpers.h"
 
 #include <windows.h>
@@ -7,7 +7,6 @@
 #include <map>
 
 #include "base/handles.h"
-#include "base/utf_text.h"
 
 namespace {
 
@@ -29,20 +28,6 @@ int CALLBACK SelectStartFolder(HWND dialog, UINT message, LPARAM, LPARAM startFo
 }
 
 }  // namespace
-
-void IncludeBackslash(std::wstring& path) {
-  if (path.empty()) return;
-  if (path.back() == L'/' || path.back() == L'\\') {
-    path.back() = L'\\';
-  } else {
-    path.push_back(L'\\');
-  }
-}
-
-std::wstring ExcludeBackslash(std::wstring_view path) {
-  if (!path.empty() && path.back() == L'\\') path.remove_suffix(1);
-  return std::wstring(path);
-}
 
 std::wstring UpperCase(std::wstring_view text) {
   if (text.empty()) return {};
@@ -71,17 +56,6 @@ std::wstring GetSpecialFolder(int csidl) {
   wchar_t path[MAX_PATH + 1] = {};
   if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK) return {};
   return found.emplace(csidl, path).first->second;
-}
-
-std::wstring CombinePath(std::wstring folder, std::string_view name) {
-  IncludeBackslash(folder);
-  return folder + Utf8ToWide(name);
-}
-
-std::wstring FolderPart(std::wstring_view path) {
-  const std::size_t last = path.find_last_of(L"\\:");
-  if (last == std::wstring_view::npos) return {};
-  return std::wstring(path.substr(0, last + 1));
 }
 
 bool FileExists(const std::wstring& path) {

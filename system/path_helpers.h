@@ -1,4 +1,4 @@
-// Path helpers: separators, comparison, special folders, folder creation and whole-file writes.
+// Path helpers: comparison, special folders, folder creation and whole-file writes.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "base/path_text.h"
 
 // Windows special folders the setup asks for, by CSIDL number.
 enum TSpecialFolder : int {
@@ -19,13 +21,6 @@ enum TSpecialFolder : int {
   kCsidlCommonAppData = 35,
   kCsidlProgramFiles = 38,
 };
-
-// Makes a non-empty path end in one backslash: a final "/" or "\" becomes "\", otherwise "\"
-// is appended. An empty path stays empty.
-void IncludeBackslash(std::wstring& path);
-
-// The path without its final backslash, if it has one; a final "/" stays.
-std::wstring ExcludeBackslash(std::wstring_view path);
 
 // The text mapped to upper case in the user's locale.
 std::wstring UpperCase(std::wstring_view text);
@@ -42,12 +37,6 @@ bool IsPathPrefix(std::wstring_view text, std::wstring_view prefix);
 // cannot tell. A path once found is the answer for the rest of the process. The remembered
 // paths are not guarded: ask from one thread only.
 std::wstring GetSpecialFolder(int csidl);
-
-// IncludeBackslash(folder) followed by the UTF-8 name; an empty folder gives the name alone.
-std::wstring CombinePath(std::wstring folder, std::string_view name);
-
-// Everything up to and including the path's last backslash or colon; empty when it has none.
-std::wstring FolderPart(std::wstring_view path);
 
 // True when `path` names an existing file; a folder of that name, or a path Windows cannot look
 // at, is no file.
