@@ -10,14 +10,4 @@ std::vector<std::wstring> ProgramParameters() {
   return SplitCommandLine(commandLine != nullptr ? commandLine : L"");
 }
 
-std::optional<std::wstring> DestinationSwitchValue(std::wstring_view parameter) {
-  return DestinationSwitchValue(parameter, UpperCase);
-}
-
-std::optional<std::wstring> DestinationSwitch(const std::vector<std::wstring>& parameters) {
-  return DestinationSwitch(parameters, UpperCase);
-}
-
-TSetupSwitches ParseSetupSwitches(const std::vector<std::wstring>& parameters) {
-  return ParseSetupSwitches(parameters, UpperCase);
-}
+TSetupSwitches ProgramSwitches() { return ParseSetupSwitches(ProgramParameters(), UpperCase); }

@@ -104,7 +104,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   // 2. The switches, then the payload, inflated and catalogued before any window exists. The
   //    catalogue and its buffer are left to the end of the process.
-  const TSetupSwitches switches = ParseSetupSwitches(ProgramParameters());
+  const TSetupSwitches switches = ProgramSwitches();
   Silent = switches.Silent;
   StartDiagnosticLog(switches);
   AttachedFiles = new TAttachedFiles();

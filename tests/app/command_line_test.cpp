@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "system/path_helpers.h"
+
 namespace {
 
 TEST(CommandLineTest, SplitsOnBlanksAndRemovesQuotes) {
@@ -53,7 +55,7 @@ TEST(CommandLineTest, TakesTheDestinationFromTheThirdCharacterOn) {
       {L"\\DC:\\A", std::nullopt},
       {L"--DC:\\A", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(DestinationSwitchValue(c.parameter), c.destination) << c.parameter;
+  for (const auto& c : cases) EXPECT_EQ(DestinationSwitchValue(c.parameter, UpperCase), c.destination) << c.parameter;
 }
 
 TEST(CommandLineTest, TakesTheLogFileAfterTheLogSwitch) {
@@ -90,7 +92,7 @@ TEST(CommandLineTest, TakesTheLogFileAfterTheLogSwitch) {
 TEST(CommandLineTest, TheLogSwitchAndTheOtherSwitchesKeepApart) {
   for (const wchar_t* parameter : {L"/LOG=/S", L"-log=-DC:\\A", L"/LOG=C:\\Dossier\\setup.log", L"-LOG="}) {
     EXPECT_FALSE(IsSilentSwitch(parameter)) << parameter;
-    EXPECT_EQ(DestinationSwitchValue(parameter), std::nullopt) << parameter;
+    EXPECT_EQ(DestinationSwitchValue(parameter, UpperCase), std::nullopt) << parameter;
   }
   for (const wchar_t* parameter : {L"/S", L"/SILENT", L"/DC:\\LOG=", L"-dLOG=C:\\A"}) {
     EXPECT_EQ(LogSwitchValue(parameter), std::nullopt) << parameter;
@@ -98,15 +100,15 @@ TEST(CommandLineTest, TheLogSwitchAndTheOtherSwitchesKeepApart) {
 }
 
 TEST(SwitchScanTest, TheFirstDestinationSwitchWins) {
-  const TSetupSwitches switches = ParseSetupSwitches({L"setup.exe", L"/DC:\\A", L"/S", L"-dC:\\B"});
+  const TSetupSwitches switches = ParseSetupSwitches({L"setup.exe", L"/DC:\\A", L"/S", L"-dC:\\B"}, UpperCase);
   EXPECT_EQ(switches.Destination, L"C:\\A");
   EXPECT_TRUE(switches.Silent);
 }
 
 TEST(SwitchScanTest, AnySilentSwitchMakesTheRunSilentAndTheProgramItselfIsIgnored) {
-  EXPECT_FALSE(ParseSetupSwitches({L"/Setup.exe", L"/q"}).Silent);
-  EXPECT_TRUE(ParseSetupSwitches({L"setup.exe", L"/q", L"-sx", L"/DC:\\A"}).Silent);
-  EXPECT_FALSE(ParseSetupSwitches({L"setup.exe"}).Silent);
+  EXPECT_FALSE(ParseSetupSwitches({L"/Setup.exe", L"/q"}, UpperCase).Silent);
+  EXPECT_TRUE(ParseSetupSwitches({L"setup.exe", L"/q", L"-sx", L"/DC:\\A"}, UpperCase).Silent);
+  EXPECT_FALSE(ParseSetupSwitches({L"setup.exe"}, UpperCase).Silent);
 }
 
 TEST(SwitchScanTest, TheFirstLogSwitchWinsAndLeavesTheOtherSwitchesAlone) {
@@ -114,15 +116,15 @@ TEST(SwitchScanTest, TheFirstLogSwitchWinsAndLeavesTheOtherSwitchesAlone) {
       L"/LOG=C:\\programme.log \"/LOG=C:\\Mes journaux\\setup.log\" /log=C:\\B.log "
       L"\"/LOG=/DC:\\Ailleurs\" -LOG=-S /DC:\\Corvelle");
   ASSERT_EQ(parameters.size(), 6u);
-  const TSetupSwitches switches = ParseSetupSwitches(parameters);
+  const TSetupSwitches switches = ParseSetupSwitches(parameters, UpperCase);
   EXPECT_EQ(switches.LogFile, L"C:\\Mes journaux\\setup.log");
   EXPECT_FALSE(switches.Silent);
   EXPECT_EQ(switches.Destination, L"C:\\Corvelle");
 
-  EXPECT_EQ(ParseSetupSwitches({L"setup.exe", L"/S", L"/DC:\\A"}).LogFile, std::nullopt);
+  EXPECT_EQ(ParseSetupSwitches({L"setup.exe", L"/S", L"/DC:\\A"}, UpperCase).LogFile, std::nullopt);
   // The program itself is not a switch.
-  EXPECT_EQ(ParseSetupSwitches({L"/DC:\\programme", L"/S"}).Destination, std::nullopt);
-  EXPECT_EQ(ParseSetupSwitches({L"setup.exe", L"/S"}).Destination, std::nullopt);
+  EXPECT_EQ(ParseSetupSwitches({L"/DC:\\programme", L"/S"}, UpperCase).Destination, std::nullopt);
+  EXPECT_EQ(ParseSetupSwitches({L"setup.exe", L"/S"}, UpperCase).Destination, std::nullopt);
 }
 
 TEST(SwitchScanTest, VeryLongParametersAreTakenWhole) {
@@ -132,7 +134,7 @@ TEST(SwitchScanTest, VeryLongParametersAreTakenWhole) {
   const std::vector<std::wstring> parameters = SplitCommandLine(line);
   ASSERT_EQ(parameters.size(), 4u);
   EXPECT_EQ(parameters[1], huge);
-  const TSetupSwitches switches = ParseSetupSwitches(parameters);
+  const TSetupSwitches switches = ParseSetupSwitches(parameters, UpperCase);
   EXPECT_TRUE(switches.Silent);
   EXPECT_EQ(switches.Destination, folder);
 }
