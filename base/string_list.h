@@ -7,20 +7,13 @@
 #include <string_view>
 #include <vector>
 
-// Compares two lines: negative, zero (equal) or positive, like strcmp.
-using TLineCompare = int (*)(const std::string& a, const std::string& b);
-
-// Splits text-file bytes into lines: a line ends at CR LF, at a lone CR or at a lone LF; a NUL
-// byte ends the text. A final line without a line break still counts; a text ending in a line
-// break has no empty line after it.
-std::vector<std::string> SplitTextLines(std::string_view bytes);
-
-// Joins lines into text-file bytes: every line, the last one too, followed by CR LF. No lines
-// give no bytes.
-std::string JoinTextLines(const std::vector<std::string>& lines);
+#include "base/text_lines.h"
 
 class TStringList {
  public:
+  TStringList() = default;
+  explicit TStringList(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+
   void Add(std::string line) { lines_.push_back(std::move(line)); }
   void Insert(std::size_t index, std::string line);
   void Delete(std::size_t index);
