@@ -3,20 +3,11 @@
 
 #include <windows.h>
 
-#include <cstdint>
+#include "toolkit/color_values.h"
 
-// A colour: 0x00BBGGRR for a plain colour; with the top byte 0xFF the low byte is one of the
-// system's colour indices (COLOR_BTNFACE, ...), resolved when the control is painted, so the
-// control follows the user's colour scheme.
-using TColor = std::uint32_t;
-constexpr TColor kSystemColorFlag = 0xFF000000u;
-constexpr TColor kColorDialogFace = kSystemColorFlag | COLOR_BTNFACE;
-constexpr TColor kColorWindow = kSystemColorFlag | COLOR_WINDOW;
-constexpr TColor kColorWindowText = kSystemColorFlag | COLOR_WINDOWTEXT;
-constexpr TColor RgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  return red | (TColor{green} << 8) | (TColor{blue} << 16);
-}
-constexpr bool IsSystemColor(TColor color) { return (color & kSystemColorFlag) == kSystemColorFlag; }
+static_assert(kSystemWindowIndex == COLOR_WINDOW && kSystemWindowTextIndex == COLOR_WINDOWTEXT &&
+              kSystemButtonFaceIndex == COLOR_BTNFACE);
+
 // The colour as Windows draws it now: a system colour resolved in the user's colour scheme.
 inline COLORREF ResolvedColor(TColor color) {
   return IsSystemColor(color) ? GetSysColor(static_cast<int>(color & 0xFF)) : color;

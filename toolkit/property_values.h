@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "toolkit/color.h"
+#include "toolkit/color_values.h"
 
 // Each Parse...Value returns true and sets `result`, or returns false with `result` untouched
 // and `error` saying what is wrong with the value.
