@@ -119,6 +119,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   DiagnosticLine("Payload intact: " + std::to_string(AttachedFiles->Files.size()) + " files");
 
+  // Whether this run may install for all users: administrator rights and a program-files folder
+  // it can write.
+  const TAllUsersCheck allUsers = CheckAllUsersInstallation();
+  DiagnosticLine(allUsers.Possible ? std::string("Installation for all users: possible")
+                                   : "Installation for all users: not possible, " + allUsers.Reason);
+
   // 3. The wizard window: settings, texts, destination; whether the setup has administrator
   //    rights decides how the finished page starts the word processor.
   MainForm = new TMainForm(IsProcessElevated() ? TElevation::kElevated : TElevation::kNotElevated, switches);

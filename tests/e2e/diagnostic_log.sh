@@ -65,6 +65,7 @@ Silent run (/S)
 Destination switch (/D): $dest
 Log file (/LOG=): $log_file
 Payload intact: $((2 + TEMPLATE_COUNT + SNIPPET_COUNT)) files
+Installation for all users: possible
 Installation started: normal installation into $dest
 $(sed -e '/^$/d' -e 's/^/Folder made: /' <<<"$made")
 Written: $dest\\cwp.exe

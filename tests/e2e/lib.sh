@@ -9,6 +9,7 @@ WINE64=/usr/lib/wine/wine64
 TEST_NAME=$(basename "$0" .sh)
 TEST_DIR=$E2E_WORK/$TEST_NAME
 PREFIXES=()
+STANDARD_PREFIXES=()
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -28,10 +29,14 @@ end_test() {
   for prefix in "${PREFIXES[@]}"; do
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
   done
+  for prefix in "${STANDARD_PREFIXES[@]}"; do
+    as_standard_user "$prefix" wineserver -k >/dev/null 2>&1 || true
+  done
   if [ "$status" -eq 0 ]; then
-    for prefix in "${PREFIXES[@]}"; do rm -rf "$prefix"; done
+    for prefix in "${PREFIXES[@]}" "${STANDARD_PREFIXES[@]}"; do rm -rf "$prefix"; done
+    [ -z "${STANDARD_WORK:-}" ] || rmdir "$STANDARD_WORK" 2>/dev/null || true
   else
-    echo "kept for a look: ${PREFIXES[*]}" >&2
+    echo "kept for a look: ${PREFIXES[*]} ${STANDARD_PREFIXES[*]}" >&2
   fi
 }
 trap end_test EXIT
@@ -55,6 +60,71 @@ new_prefix() {
     esac
   done)
   PREFIXES+=("$PREFIX")
+}
+
+# The ordinary Linux user a test runs Wine as when the setup must lack administrator rights. Wine
+# counts every process as an administrator, so only the file system can refuse: that user may
+# not write the folders an ordinary Windows user may not (program files, common application data).
+STANDARD_USER=corvelle-standard
+
+# new_standard_prefix NAME: a fresh copy of the template prefix in PREFIX, for STANDARD_USER
+# (made if missing), in a folder of the temporary folder that user can reach (the build folder
+# may lie in root's home). The prefix is that user's but for the folders it shares with the
+# template (only read), and the program-files and common application data folders are read-only.
+new_standard_prefix() {
+  id "$STANDARD_USER" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin \
+    "$STANDARD_USER" 2>/dev/null || id "$STANDARD_USER" >/dev/null || fail "cannot make the user $STANDARD_USER"
+  if [ -z "${STANDARD_WORK:-}" ]; then
+    STANDARD_WORK=$(mktemp -d "${TMPDIR:-/tmp}/corvelle-standard.XXXXXX")
+    chmod 755 "$STANDARD_WORK"
+  fi
+  local work=$STANDARD_WORK/$1 template_windows=$TEMPLATE_PREFIX/drive_c/windows entry
+  rm -rf "$work"
+  mkdir -p "$work/drive_c/windows"
+  (cd "$TEMPLATE_PREFIX" && find . -mindepth 1 -maxdepth 1 ! -name drive_c ! -name wineserver -exec cp -a {} "$work/" \;)
+  (cd "$TEMPLATE_PREFIX/drive_c" && find . -mindepth 1 -maxdepth 1 ! -name windows -exec cp -a {} "$work/drive_c/" \;)
+  for entry in "$template_windows"/* "$template_windows"/.[!.]*; do
+    [ -e "$entry" ] || continue
+    case ${entry##*/} in
+      system32|syswow64|winsxs) cp -al "$entry" "$work/drive_c/windows/" 2>/dev/null || cp -a "$entry" "$work/drive_c/windows/" ;;
+      *) cp -a "$entry" "$work/drive_c/windows/" ;;
+    esac
+  done
+  mkdir -p "$work/.home"
+  # Everything but the shared folders becomes the user's; those stay root's, readable by all.
+  find "$work" \( -path "$work/drive_c/windows/system32" -o -path "$work/drive_c/windows/syswow64" \
+    -o -path "$work/drive_c/windows/winsxs" \) -prune -o -exec chown -h "$STANDARD_USER:" {} +
+  chmod -R a-w "$work/drive_c/Program Files" "$work/drive_c/Program Files (x86)" "$work/drive_c/ProgramData"
+  PREFIX=$work
+  STANDARD_PREFIXES+=("$PREFIX")
+}
+
+# as_standard_user PREFIX COMMAND [ARGS...]: the command as STANDARD_USER, with Wine's settings
+# for that prefix.
+as_standard_user() {
+  local prefix=$1
+  shift
+  runuser -u "$STANDARD_USER" -- env HOME="$prefix/.home" WINEPREFIX="$prefix" WINEDEBUG="$WINEDEBUG" \
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES" ${TZ:+TZ="$TZ"} "$@"
+}
+
+# run_setup_as_standard PREFIX SECONDS PROGRAM [ARGS...]: run_setup as STANDARD_USER. The program
+# is copied into the prefix first (C:\users\Public\Downloads), where that user can read it.
+run_setup_as_standard() {
+  local prefix=$1 seconds=$2 program=$3 copy
+  shift 3
+  copy=$prefix/drive_c/users/Public/Downloads/$(basename "$program")
+  mkdir -p "$(dirname "$copy")"
+  cp "$program" "$copy"
+  chown -R "$STANDARD_USER:" "$prefix/drive_c/users/Public/Downloads"
+  set +e
+  timeout --kill-after=10 "$seconds" runuser -u "$STANDARD_USER" -- env HOME="$prefix/.home" WINEPREFIX="$prefix" \
+    WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" ${TZ:+TZ="$TZ"} "$WINE64" "$copy" "$@"
+  RUN_STATUS=$?
+  set -e
+  if [ "$RUN_STATUS" -eq 124 ] || [ "$RUN_STATUS" -eq 137 ]; then
+    fail "$(basename "$program") did not end within $seconds seconds as $STANDARD_USER"
+  fi
 }
 
 # begin_default_case NAME: the case NAME (case_name) in a fresh prefix of its own (prefix), and
