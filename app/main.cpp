@@ -17,6 +17,7 @@
 #include "payload/attached_files.h"
 #include "system/dll_search.h"
 #include "system/elevation.h"
+#include "system/path_helpers.h"
 #include "texts/message_box.h"
 #include "texts/product_version.h"
 #include "texts/ui_texts.h"
@@ -51,6 +52,10 @@ void StartDiagnosticLog(const TSetupSwitches& switches) {
   DiagnosticLine("Destination switch (/D): " +
                  (switches.Destination ? WideToUtf8(*switches.Destination) : std::string("none")));
   DiagnosticLine("Log file (/LOG=): " + WideToUtf8(*switches.LogFile));
+  DiagnosticLine(std::string("Scope switch (/ALLUSERS, /CURRENTUSER): ") +
+                 (!switches.Scope                               ? "none"
+                  : *switches.Scope == TInstallScope::kAllUsers ? "/ALLUSERS"
+                                                                : "/CURRENTUSER"));
 }
 
 // The end of the run: the diagnostic log's last line gives the exit code and why, then the log
@@ -119,11 +124,24 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   }
   DiagnosticLine("Payload intact: " + std::to_string(AttachedFiles->Files.size()) + " files");
 
-  // Whether this run may install for all users: administrator rights and a program-files folder
-  // it can write.
+  // Who the installation is for: all users when this run may install for them (administrator
+  // rights and a program-files folder it can write), else the current user; a scope switch
+  // chooses. A run that asks for all users and may not install for them installs nothing.
   const TAllUsersCheck allUsers = CheckAllUsersInstallation();
   DiagnosticLine(allUsers.Possible ? std::string("Installation for all users: possible")
                                    : "Installation for all users: not possible, " + allUsers.Reason);
+  if (switches.Scope == TInstallScope::kAllUsers && !allUsers.Possible) {
+    if (!Silent) {
+      ShowMessageBox(
+          FormatText(MsgAllUsersNotPossible[CurrentLanguage], {WideToUtf8(GetSpecialFolder(kCsidlProgramFiles))}),
+          mkError, {mbOK});
+    }
+    RunOutcome.Set(kExitFileNotWritten,
+                   "an installation for all users was asked (/ALLUSERS) and is not possible, "
+                   "nothing was installed");
+    return EndRun();
+  }
+  Scope = switches.Scope.value_or(allUsers.Possible ? TInstallScope::kAllUsers : TInstallScope::kCurrentUser);
 
   // 3. The wizard window: settings, texts, destination; whether the setup has administrator
   //    rights decides how the finished page starts the word processor.

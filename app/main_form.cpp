@@ -91,7 +91,9 @@ TMainForm::TMainForm(TElevation elevation, const TSetupSwitches& switches, std::
   const TStoredSettings stored = LoadSettings();
   UpdateMode = stored.Found;
   DskBx->SetChecked(stored.Choices.DesktopShortcut);
-  Inst2AllBx->SetChecked(stored.Choices.InstallForAllUsers);
+  // An installation for the current user alone makes that user's own shortcuts only.
+  Inst2AllBx->SetChecked(Scope == TInstallScope::kAllUsers && stored.Choices.InstallForAllUsers);
+  Inst2AllBx->SetEnabled(Scope == TInstallScope::kAllUsers);
   FinBx->SetChecked(stored.Choices.LaunchAtEnd);
 
   // 4. The texts.
@@ -99,7 +101,7 @@ TMainForm::TMainForm(TElevation elevation, const TSetupSwitches& switches, std::
 
   // 5. The destination: remembered or default, then the command line's, tidied in the box.
   //    DestDir keeps the untidied text until the ready page is entered.
-  DestDir = DefaultDestination(stored.Destination);
+  DestDir = DefaultDestination(stored.Destination, Scope);
   if (switches.Destination) DestDir = *switches.Destination;
   DstEdt->SetText(DestDir);
   NormaliseDestination();
@@ -341,7 +343,7 @@ void TMainForm::Install() {
   // 1. The installation begins with the run's values: its log, its data folders, its plan and
   //    stamp. From here on the end of the run saves its record.
   const TOnWriteFailure onFailure = Silent ? TOnWriteFailure::kStop : TOnWriteFailure::kAskUser;
-  Installation = BeginInstallation(AttachedFiles->Files, {InstallKind(), DestDir, onFailure});
+  Installation = BeginInstallation(AttachedFiles->Files, {InstallKind(), Scope, DestDir, onFailure});
   InstallStarted = true;
 
   // 2. The files, in the plan's order, each named on the installing page as it is written; a

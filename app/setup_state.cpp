@@ -8,6 +8,7 @@ TRunOutcome RunOutcome;
 
 bool Silent = false;
 std::wstring DestDir;
+TInstallScope Scope = TInstallScope::kAllUsers;
 bool PortableChosen = false;
 
 bool IsPortable() { return PortableChosen; }

@@ -31,6 +31,8 @@ extern TRunOutcome RunOutcome;
 // The run's values, decided here and handed to the installation's steps as parameters.
 extern bool Silent;           // no window, no questions, results by exit code
 extern std::wstring DestDir;  // destination folder
+// Who the installation is for, decided at start from the setup's rights and its switches.
+extern TInstallScope Scope;
 
 // The portable-copy choice. The wizard keeps it equal to its portable box, writing it whenever
 // the box changes.

@@ -47,6 +47,35 @@ std::optional<std::wstring> LogSwitchValue(std::wstring_view parameter) {
   return std::wstring(parameter.substr(1 + kName.size()));
 }
 
+namespace {
+
+// True when `text` is `name` with its ASCII letters in any case.
+bool IsAsciiNameInAnyCase(std::wstring_view text, std::wstring_view name) {
+  if (text.size() != name.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    wchar_t ch = text[i];
+    if (ch >= L'a' && ch <= L'z') ch = static_cast<wchar_t>(ch - L'a' + L'A');
+    if (ch != name[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<TInstallScope> ScopeSwitchValue(std::wstring_view parameter) {
+  if (parameter.empty() || (parameter[0] != L'-' && parameter[0] != L'/')) return std::nullopt;
+  if (IsAsciiNameInAnyCase(parameter.substr(1), L"ALLUSERS")) return TInstallScope::kAllUsers;
+  if (IsAsciiNameInAnyCase(parameter.substr(1), L"CURRENTUSER")) return TInstallScope::kCurrentUser;
+  return std::nullopt;
+}
+
+std::optional<TInstallScope> ScopeSwitch(const std::vector<std::wstring>& parameters) {
+  for (std::size_t i = 1; i < parameters.size(); ++i) {
+    if (auto scope = ScopeSwitchValue(parameters[i])) return scope;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::wstring> DestinationSwitch(const std::vector<std::wstring>& parameters, TUpperCase upperCase) {
   for (std::size_t i = 1; i < parameters.size(); ++i) {
     if (auto value = DestinationSwitchValue(parameters[i], upperCase)) return value;
@@ -68,6 +97,7 @@ TSetupSwitches ParseSetupSwitches(const std::vector<std::wstring>& parameters, T
   }
   switches.Destination = DestinationSwitch(parameters, upperCase);
   switches.LogFile = LogSwitch(parameters);
+  switches.Scope = ScopeSwitch(parameters);
   return switches;
 }
 

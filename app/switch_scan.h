@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "system/destination_folders.h"
+
 // Upper-cases a text the way the user's locale does; the Windows program hands in the system's
 // own mapping, so that the scan itself needs no Windows header.
 using TUpperCase = std::wstring (*)(std::wstring_view text);
@@ -28,6 +30,13 @@ std::optional<std::wstring> DestinationSwitchValue(std::wstring_view parameter, 
 // parameter is neither a silent nor a destination switch, whatever its path holds.
 std::optional<std::wstring> LogSwitchValue(std::wstring_view parameter);
 
+// For exactly "/ALLUSERS" or "/CURRENTUSER" (also with "-", the name in any case of its ASCII
+// letters): the installation's scope it asks for. Nothing for any other parameter.
+std::optional<TInstallScope> ScopeSwitchValue(std::wstring_view parameter);
+
+// The scope the first scope switch after the program asks for; nothing when there is none.
+std::optional<TInstallScope> ScopeSwitch(const std::vector<std::wstring>& parameters);
+
 // The value of the first destination switch after the program; nothing when there is none.
 std::optional<std::wstring> DestinationSwitch(const std::vector<std::wstring>& parameters, TUpperCase upperCase);
 
@@ -39,6 +48,7 @@ struct TSetupSwitches {
   bool Silent = false;                      // any parameter after the program is a silent switch
   std::optional<std::wstring> Destination;  // DestinationSwitch: taken as it is, without any check
   std::optional<std::wstring> LogFile;      // LogSwitch
+  std::optional<TInstallScope> Scope;       // ScopeSwitch
 };
 
 // The switches of `parameters`, parameter 0 (the program) not counted.

@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
   const std::string dest = WideToUtf8(destination) + "\\";
   ForceDirs(destination);
   const std::wstring installLog = destination + L"\\Install.log";
-  const std::wstring updateLog = CombinePath(DataFolderPath(kDataRoot), "Update.log");
-  std::wstring publicFolder = DataFolderPath(kPublicData);
+  const std::wstring updateLog = CombinePath(DataFolderPath(kDataRoot, TInstallScope::kAllUsers), "Update.log");
+  std::wstring publicFolder = DataFolderPath(kPublicData, TInstallScope::kAllUsers);
   IncludeBackslash(publicFolder);
 
   // 1. Install.log: the program's files, a folder for every ten of them.
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   install.Clear();
   install.Add("File Copy: " + dest + "cwp.exe");
   install.SaveToFile(installLog);
-  ForceDirs(DataFolderPath(kPublicData));
+  ForceDirs(DataFolderPath(kPublicData, TInstallScope::kAllUsers));
   TStringList update;
   update.Add(StampLine(EncodeDateTime({2024, 3, 14, 10, 20, 30})));
   for (int i = 0; i < lines; ++i) {

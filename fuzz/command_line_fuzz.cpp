@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -138,6 +139,19 @@ void CheckSetupScan(std::wstring_view line) {
     Require(found);
   }
   if (switches.LogFile) Require(FollowsASwitch(*switches.LogFile, L"LOG", parameters, 1));
+
+  // The scope is that of the first parameter after the program spelling "/ALLUSERS" or
+  // "/CURRENTUSER" ("-" too, the letters in any case); none without one.
+  std::optional<TInstallScope> scope;
+  for (std::size_t i = 1; i < parameters.size() && !scope; ++i) {
+    const std::wstring_view p = parameters[i];
+    if (p.empty() || (p[0] != L'/' && p[0] != L'-')) continue;
+    std::wstring name;
+    for (const wchar_t ch : p.substr(1)) name += (ch >= L'a' && ch <= L'z') ? static_cast<wchar_t>(ch - 32) : ch;
+    if (name == L"ALLUSERS") scope = TInstallScope::kAllUsers;
+    if (name == L"CURRENTUSER") scope = TInstallScope::kCurrentUser;
+  }
+  Require(switches.Scope == scope);
 }
 
 void CheckUninstallScan(std::wstring_view line) {

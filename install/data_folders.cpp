@@ -3,9 +3,9 @@
 
 #include "system/path_helpers.h"
 
-std::wstring GetDataFolder(TDataFolderKind kind, TInstallKind install, const std::wstring& destination,
-                           TInstallLog& log) {
-  std::wstring folder = install == TInstallKind::kPortable ? destination : DataFolderPath(kind);
+std::wstring GetDataFolder(TDataFolderKind kind, TInstallKind install, TInstallScope scope,
+                           const std::wstring& destination, TInstallLog& log) {
+  std::wstring folder = install == TInstallKind::kPortable ? destination : DataFolderPath(kind, scope);
   if (folder.empty()) return folder;
   IncludeBackslash(folder);
   // The root is made (and logged) before the folder inside it.

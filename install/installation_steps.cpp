@@ -29,10 +29,12 @@ TMadeCallback LogMadeShortcut(TInstallLog& log) {
 
 TInstallation BeginInstallation(const std::vector<TAttachedFile>& records, const TInstallationInputs& inputs) {
   const TInstallKind kind = inputs.Kind;
+  const TInstallScope scope = inputs.Scope;
   const std::wstring& destination = inputs.Destination;
+  const bool forCurrentUser = kind == TInstallKind::kNormal && scope == TInstallScope::kCurrentUser;
   DiagnosticLine(std::string("Installation started: ") +
-                 (kind == TInstallKind::kPortable ? "portable copy" : "normal installation") + " into " +
-                 WideToUtf8(destination));
+                 (kind == TInstallKind::kPortable ? "portable copy" : "normal installation") +
+                 (forCurrentUser ? " for the current user" : "") + " into " + WideToUtf8(destination));
 
   // 1. The log of this installation, with the lines of the earlier ones; a portable copy's is
   //    gathered and never written.
@@ -43,10 +45,11 @@ TInstallation BeginInstallation(const std::vector<TAttachedFile>& records, const
 
   // 2. The data folders are made (and logged) before the plan is, then the plan itself; a
   //    normal installation leaves its stamp.
-  const std::wstring dataFolder = GetDataFolder(kPublicData, kind, destination, installation.Log);
-  installation.Plan = BuildPlan(records, {kind, destination, dataFolder, DataFolderPath(kPublicData)});
+  const std::wstring dataFolder = GetDataFolder(kPublicData, kind, scope, destination, installation.Log);
+  installation.Plan = BuildPlan(records, {kind, destination, dataFolder, DataFolderPath(kPublicData, scope)});
   if (kind == TInstallKind::kNormal) {
-    installation.InstallStamp = WriteInstallStamp(GetDataFolder(kHiddenData, kind, destination, installation.Log));
+    installation.InstallStamp =
+        WriteInstallStamp(GetDataFolder(kHiddenData, kind, scope, destination, installation.Log));
   }
   return installation;
 }
@@ -63,7 +66,7 @@ bool WriteInstallationFiles(TInstallation& installation, TRunOutcome& outcome, c
 void FinishInstallation(TInstallation& installation, const TShortcutChoice& shortcuts) {
   const TInstallKind kind = installation.Inputs.Kind;
   const std::wstring& destination = installation.Inputs.Destination;
-  WriteCommonData(GetDataFolder(kDataRoot, kind, destination, installation.Log));
+  WriteCommonData(GetDataFolder(kDataRoot, kind, installation.Inputs.Scope, destination, installation.Log));
   if (IsPortable(installation)) {
     WritePortableMarker(destination);
   } else {
@@ -77,7 +80,8 @@ void CloseInstallation(TInstallation& installation, TRunOutcome& outcome) {
     // error here leaves it so, and the run ends with that code unless this step is taken again
     // and succeeds.
     outcome.Set(kExitFileNotWritten, "Update.log could not be written");
-    WriteUpdateLog(installation.Plan.UpdateList, installation.InstallStamp, installation.Log);
+    WriteUpdateLog(installation.Plan.UpdateList, installation.InstallStamp, installation.Inputs.Scope,
+                   installation.Log);
   }
   // Only an installation whose files went through is finished and closed.
   outcome.Set(kExitFinished, "the installation finished");
@@ -86,7 +90,7 @@ void CloseInstallation(TInstallation& installation, TRunOutcome& outcome) {
 void SaveInstallationRecord(const TInstallation& installation, const TSetupChoices& choices) {
   if (IsPortable(installation)) return;
   try {
-    SaveSettings(installation.Inputs.Destination, choices, TInstallKind::kNormal);
+    SaveSettings(installation.Inputs.Destination, choices, TInstallKind::kNormal, installation.Inputs.Scope);
     DiagnosticLine("Settings and uninstall entry saved");
     SaveInstallLog(installation.Log);
   } catch (const ETextFileError&) {

@@ -17,8 +17,9 @@
 
 // What an installation is made from, decided before it begins and handed in by the caller.
 struct TInstallationInputs {
-  TInstallKind Kind = TInstallKind::kNormal;  // a normal installation or a portable copy
-  std::wstring Destination;                   // the destination folder, without a final backslash
+  TInstallKind Kind = TInstallKind::kNormal;       // a normal installation or a portable copy
+  TInstallScope Scope = TInstallScope::kAllUsers;  // for every user or the current user alone
+  std::wstring Destination;                        // the destination folder, without a final backslash
   // What happens when a file cannot be written: asked (the wizard) or the end (a silent run).
   TOnWriteFailure OnWriteFailure = TOnWriteFailure::kAskUser;
 };

@@ -82,13 +82,21 @@ constexpr int kShellFolders[] = {
 constexpr int kShortcutFolders[] = {kCsidlPrograms, kCsidlCommonPrograms, kCsidlDesktopDirectory,
                                     kCsidlCommonDesktopDirectory};
 
-// The folders of the installation in `destination`: the destination itself, the data root, the
-// shortcut folders of both scopes and the shell's own folders, compared in the user's locale. A
-// folder that is not a full path is left empty (Destination, DataRoot) or out (the lists).
-TInstallationFolders InstallationFolders(const std::wstring& destination) {
+// Who the installation in `destination` is for: the current user alone when the current user's
+// own uninstall entry names that folder, else all users.
+TInstallScope InstallationScope(const std::wstring& destination) {
+  const std::wstring own = FullFolder(RegisteredInstallation(TInstallScope::kCurrentUser));
+  return !own.empty() && SameText(own, destination) ? TInstallScope::kCurrentUser : TInstallScope::kAllUsers;
+}
+
+// The folders of the installation in `destination`, for its scope: the destination itself, the
+// data root, the shortcut folders of both scopes and the shell's own folders, compared in the
+// user's locale. A folder that is not a full path is left empty (Destination, DataRoot) or out
+// (the lists).
+TInstallationFolders InstallationFolders(const std::wstring& destination, TInstallScope scope) {
   TInstallationFolders folders;
   folders.Destination = FullFolder(destination);
-  folders.DataRoot = FullFolder(DataFolderPath(kDataRoot));
+  folders.DataRoot = FullFolder(DataFolderPath(kDataRoot, scope));
   folders.ShortcutName = Utf8ToWide(ShortcutName());
   folders.UpperCase = UpperCase;
   for (const int csidl : kShortcutFolders) {
@@ -122,13 +130,16 @@ bool IsPortableCopy(const std::wstring& destination) {
 
 TUninstallPlan BuildUninstallPlan(const TUninstallInputs& inputs) {
   TUninstallFacts facts;
-  facts.Folders = InstallationFolders(inputs.Destination);
+  const TInstallScope scope = InstallationScope(FullFolder(inputs.Destination));
+  facts.Folders = InstallationFolders(inputs.Destination, scope);
   const std::wstring& destination = facts.Folders.Destination;
   facts.PortableCopy = IsPortableCopy(destination);
   if (facts.PortableCopy) return PlanUninstall(facts);
-  facts.Registered = FullFolder(RegisteredInstallation());
-  facts.PublicData = FullFolder(DataFolderPath(kPublicData));
-  facts.HiddenData = FullFolder(DataFolderPath(kHiddenData));
+  facts.Registered = FullFolder(RegisteredInstallation(scope));
+  facts.UninstallEntryRoot =
+      scope == TInstallScope::kAllUsers ? TRegistryRoot::kLocalMachine : TRegistryRoot::kCurrentUser;
+  facts.PublicData = FullFolder(DataFolderPath(kPublicData, scope));
+  facts.HiddenData = FullFolder(DataFolderPath(kHiddenData, scope));
   facts.CallerFile = inputs.LeftToCaller;
   if (destination.empty()) {
     facts.InstallLog.Error = ERROR_BAD_PATHNAME;

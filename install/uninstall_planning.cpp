@@ -160,11 +160,11 @@ std::vector<std::wstring> DeepestFirst(const std::vector<std::wstring>& folders,
 // Step 5: the uninstall entry, the settings, and the product's key they were made under, which
 // goes only when nothing else (the word processor's own settings) is left in it. They stay for
 // another installation that the entry names.
-void AddRegistryKeys(TUninstallPlan& plan) {
+void AddRegistryKeys(TUninstallPlan& plan, TRegistryRoot uninstallEntryRoot) {
   const bool shared = !plan.OtherInstallation.empty();
   const auto action = [shared](TUninstallAction own) { return shared ? TUninstallAction::kKeepForOther : own; };
   plan.Items.push_back({TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemove), Utf8ToWide(kUninstallKey),
-                        TRegistryRoot::kLocalMachine});
+                        uninstallEntryRoot});
   plan.Items.push_back({TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemove), Utf8ToWide(kSettingsKey),
                         TRegistryRoot::kCurrentUser});
   plan.Items.push_back({TUninstallTarget::kRegistryKey, action(TUninstallAction::kRemoveIfEmpty),
@@ -214,7 +214,7 @@ TUninstallPlan PlanUninstall(const TUninstallFacts& facts) {
   if (facts.InstallLog.Error) {
     plan.Scope = TUninstallScope::kRegistryOnly;
     plan.InstallLogError = *facts.InstallLog.Error;
-    AddRegistryKeys(plan);
+    AddRegistryKeys(plan, facts.UninstallEntryRoot);
     return plan;
   }
   if (!facts.CallerFile.empty()) planning.CallerFile = WithBackslashes(facts.CallerFile);
@@ -236,7 +236,7 @@ TUninstallPlan PlanUninstall(const TUninstallFacts& facts) {
   AddFolders(planning, folders, TFolderTurn::kBeforeInstallLog);
 
   // 5. The uninstall entry, the settings and the product's key.
-  AddRegistryKeys(plan);
+  AddRegistryKeys(plan, facts.UninstallEntryRoot);
 
   // 6. Install.log goes last of the files, so that an uninstallation cut short can be run again.
   plan.Items.push_back({TUninstallTarget::kFile, TUninstallAction::kRemove, planning.InstallLog});

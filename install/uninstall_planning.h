@@ -29,6 +29,9 @@ struct TUninstallFacts {
   bool PortableCopy = false;  // the destination holds Corvelle.ini
   // The full folder the uninstall entry names; empty when there is none.
   std::wstring Registered;
+  // Where the uninstall entry lies: the machine's key for an installation for all users, the
+  // current user's for one for the current user alone.
+  TRegistryRoot UninstallEntryRoot = TRegistryRoot::kLocalMachine;
   // The file left to the caller (the running program); empty for none.
   std::wstring CallerFile;
   TLogBytes InstallLog;                // Install.log of the destination

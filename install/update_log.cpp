@@ -28,7 +28,7 @@ std::string StampLine(TDateTime installStamp) {
   return line;
 }
 
-void WriteUpdateLog(TStringList& updateList, TDateTime installStamp, TInstallLog& log) {
+void WriteUpdateLog(TStringList& updateList, TDateTime installStamp, TInstallScope scope, TInstallLog& log) {
   // 1. Nothing written into the public folder: Update.log is neither read nor made.
   if (updateList.Empty()) {
     DiagnosticLine("Update.log left as it is: no file written into the public data folder");
@@ -40,7 +40,8 @@ void WriteUpdateLog(TStringList& updateList, TDateTime installStamp, TInstallLog
 
   // 3. The data root is made (and logged) if it is missing.
   // Only a normal installation keeps an update log; its data root does not depend on the destination.
-  const std::wstring path = CombinePath(GetDataFolder(kDataRoot, TInstallKind::kNormal, {}, log), kUpdateLogName);
+  const std::wstring path =
+      CombinePath(GetDataFolder(kDataRoot, TInstallKind::kNormal, scope, {}, log), kUpdateLogName);
 
   // A failure in steps 4 to 6 is named in the diagnostic log on its way to the caller.
   try {

@@ -35,9 +35,10 @@ bool IsFile(const std::wstring& path) {
 
 }  // namespace
 
-std::wstring DataFolderPath(TDataFolderKind kind) {
+std::wstring DataFolderPath(TDataFolderKind kind, TInstallScope scope) {
   assert(kind == kDataRoot || kind == kHiddenData || kind == kPublicData);
-  std::wstring root = GetSpecialFolder(kCsidlCommonAppData);
+  std::wstring root =
+      GetSpecialFolder(scope == TInstallScope::kAllUsers ? kCsidlCommonAppData : kCsidlLocalAppData | kCsidlFlagCreate);
   if (root.empty()) root = GetSpecialFolder(kCsidlPersonal);
   std::wstring folder = CombinePath(root, kProductFolder);
   if (kind != kDataRoot) folder = CombinePath(folder, kind == kHiddenData ? "Hidden" : "Public");
@@ -61,11 +62,13 @@ TNormalisedDestination NormaliseDestinationText(std::wstring_view text) {
   return {destination, holdsPortableCopy};
 }
 
-std::wstring DefaultDestination(const std::wstring& remembered) {
-  if (remembered.empty() || !DirExists(remembered)) {
-    return CombinePath(GetSpecialFolder(kCsidlProgramFiles), kProductFolder);
+std::wstring DefaultDestination(const std::wstring& remembered, TInstallScope scope) {
+  if (!remembered.empty() && DirExists(remembered)) return remembered;
+  if (scope == TInstallScope::kCurrentUser) {
+    return CombinePath(CombinePath(GetSpecialFolder(kCsidlLocalAppData | kCsidlFlagCreate), "Programs"),
+                       kProductFolder);
   }
-  return remembered;
+  return CombinePath(GetSpecialFolder(kCsidlProgramFiles), kProductFolder);
 }
 
 bool IsPortableDestinationRefused(std::wstring_view destination) {

@@ -18,6 +18,11 @@ inline constexpr char kStampFileName[] = "install_stamp";
 // and the registry; a portable copy keeps everything in its destination folder.
 enum class TInstallKind : std::uint8_t { kNormal, kPortable };
 
+// Who an installation is for: every user of the machine (it needs administrator rights: the
+// program-files folder, the common data folder, the machine's list of programs) or the user who
+// runs the setup alone (everything in that user's own folders and registry).
+enum class TInstallScope : std::uint8_t { kAllUsers, kCurrentUser };
+
 // Kinds of data folder.
 enum TDataFolderKind : int {
   kDataRoot = 0,    // the common application data folder + "Corvelle"
@@ -25,11 +30,12 @@ enum TDataFolderKind : int {
   kPublicData = 2,  // the data root + "Public": templates and snippets
 };
 
-// The data folder of that kind of a normal installation, ending in a backslash; nothing is
-// created. The root is the common application data folder + "Corvelle"; when that folder is
-// unknown, the user's documents folder + "Corvelle"; when neither is known, the relative folder
-// "Corvelle\" (the setup has no better place).
-std::wstring DataFolderPath(TDataFolderKind kind);
+// The data folder of that kind of a normal installation in that scope, ending in a backslash;
+// nothing is created. The root is the common application data folder + "Corvelle" for all
+// users, the user's local application data folder + "Corvelle" for the current user; when that
+// folder is unknown, the user's documents folder + "Corvelle"; when neither is known, the
+// relative folder "Corvelle\" (the setup has no better place).
+std::wstring DataFolderPath(TDataFolderKind kind, TInstallScope scope);
 
 // What the destination box holds after tidying.
 struct TNormalisedDestination {
@@ -43,8 +49,9 @@ struct TNormalisedDestination {
 TNormalisedDestination NormaliseDestinationText(std::wstring_view text);
 
 // The destination offered when the wizard opens: the remembered folder when it exists, else
-// the program-files folder + "Corvelle".
-std::wstring DefaultDestination(const std::wstring& remembered);
+// the program-files folder + "Corvelle" for all users, the user's own programs folder (local
+// application data + "Programs") + "Corvelle" for the current user.
+std::wstring DefaultDestination(const std::wstring& remembered, TInstallScope scope);
 
 // True when a portable copy may not go to `destination`: it begins, ignoring case, with the
 // program-files folder's path (a plain character prefix; an unknown program-files folder

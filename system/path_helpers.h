@@ -18,9 +18,13 @@ enum TSpecialFolder : int {
   kCsidlDesktopDirectory = 16,
   kCsidlCommonPrograms = 23,
   kCsidlCommonDesktopDirectory = 25,
+  kCsidlLocalAppData = 28,
   kCsidlCommonAppData = 35,
   kCsidlProgramFiles = 38,
 };
+// Added to a CSIDL number: the shell makes the folder when it is missing (a user's own folders
+// may not exist yet before the user's first program that needs them).
+inline constexpr int kCsidlFlagCreate = 0x8000;
 
 // The text mapped to upper case in the user's locale.
 std::wstring UpperCase(std::wstring_view text);

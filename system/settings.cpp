@@ -33,6 +33,11 @@ void ReadChoice(const TRegistry& registry, const char* name, bool& choice) {
   if (registry.ValueExists(name)) choice = registry.ReadBool(name);
 }
 
+// The root of the uninstall entry of an installation in that scope.
+HKEY UninstallRoot(TInstallScope scope) {
+  return scope == TInstallScope::kAllUsers ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
 }  // namespace
 
 TStoredSettings LoadSettings() {
@@ -50,7 +55,8 @@ TStoredSettings LoadSettings() {
   return stored;
 }
 
-void SaveSettings(const std::wstring& destination, const TSetupChoices& choices, TInstallKind kind) {
+void SaveSettings(const std::wstring& destination, const TSetupChoices& choices, TInstallKind kind,
+                  TInstallScope scope) {
   // Registry writes are not checked: a value that could not be stored is simply missing next
   // time, and without the right to write under the local machine the uninstall entry is missing.
   TRegistry registry(HKEY_CURRENT_USER);
@@ -61,7 +67,7 @@ void SaveSettings(const std::wstring& destination, const TSetupChoices& choices,
   registry.WriteBool(kLaunchValue, choices.LaunchAtEnd);
 
   if (kind == TInstallKind::kPortable) return;
-  registry.SetRootKey(HKEY_LOCAL_MACHINE);  // closes the settings key
+  registry.SetRootKey(UninstallRoot(scope));  // closes the settings key
   registry.OpenKey(kUninstallKey, true);
   const std::wstring program = CombinePath(destination, kProgramName);
   registry.WriteString("DisplayIcon", program);
@@ -79,8 +85,8 @@ void SaveSettings(const std::wstring& destination, const TSetupChoices& choices,
   registry.WriteInteger("NoRepair", 1);
 }
 
-std::wstring RegisteredInstallation() {
-  TRegistry registry(HKEY_LOCAL_MACHINE);
+std::wstring RegisteredInstallation(TInstallScope scope) {
+  TRegistry registry(UninstallRoot(scope));
   if (!registry.OpenKey(kUninstallKey, false)) return {};
   if (registry.ValueExists("InstallLocation")) return registry.ReadString("InstallLocation");
   if (!registry.ValueExists("DisplayIcon")) return {};

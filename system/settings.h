@@ -13,7 +13,8 @@ struct TSetupChoices {
 };
 
 // The product's registry keys: the current user's settings of the last installation (inside
-// the product's own key, which the word processor shares) and the machine's uninstall entry.
+// the product's own key, which the word processor shares) and the uninstall entry, under the
+// machine's key for all users and under the current user's for the current user.
 inline constexpr char kProductKey[] = "Software\\Corvelle Word Processor";
 inline constexpr char kSettingsKey[] = "Software\\Corvelle Word Processor\\Install";
 inline constexpr char kUninstallKey[] =
@@ -31,10 +32,14 @@ struct TStoredSettings {
 TStoredSettings LoadSettings();
 
 // Stores the destination and the choices, then, for a normal installation, registers the
-// product with its uninstall command "<destination>\cwp.exe" -ui. Failures are not reported.
-void SaveSettings(const std::wstring& destination, const TSetupChoices& choices, TInstallKind kind);
+// product with its uninstall command "<destination>\cwp.exe" -ui: in the machine's list of
+// programs for all users, in the current user's own for the current user. Failures are not
+// reported.
+void SaveSettings(const std::wstring& destination, const TSetupChoices& choices, TInstallKind kind,
+                  TInstallScope scope);
 
-// The program folder of the installation that the machine's uninstall entry names: its
-// InstallLocation, or for an entry written before that value existed, the folder of its
-// DisplayIcon (the word processor). Empty when there is no entry or it names no folder.
-std::wstring RegisteredInstallation();
+// The program folder of the installation that the uninstall entry of that scope names (the
+// machine's for all users, the current user's for the current user): its InstallLocation, or
+// for an entry written before that value existed, the folder of its DisplayIcon (the word
+// processor). Empty when there is no entry or it names no folder.
+std::wstring RegisteredInstallation(TInstallScope scope);

@@ -68,8 +68,11 @@ void CreateShortcuts(const std::wstring& destination, const TShortcutChoice& cho
   const std::wstring description = Utf8ToWide(ProductDescription[CurrentLanguage]);
 
   for (std::size_t pass = 0; pass < std::size(kShortcutPlaces); ++pass) {
-    // 1. The chosen scope's folder and the other scope's.
-    std::wstring ownFolder = GetSpecialFolder(kShortcutPlaces[pass].CurrentUser);
+    // 1. The chosen scope's folder and the other scope's. The current user's own folder is made
+    //    when the shortcut goes there and the folder is missing (a user who has never logged on
+    //    to the desktop before), rather than borrowing the other scope's.
+    std::wstring ownFolder =
+        GetSpecialFolder(kShortcutPlaces[pass].CurrentUser | (choice.AllUsers ? 0 : kCsidlFlagCreate));
     std::wstring otherFolder = GetSpecialFolder(kShortcutPlaces[pass].AllUsers);
     if (choice.AllUsers) std::swap(ownFolder, otherFolder);
 

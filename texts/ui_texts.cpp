@@ -55,6 +55,12 @@ TLanguageTexts MsgPayloadDamaged = {
     "Le programme d'installation est endommagé : les fichiers qu'il contient ne peuvent pas être "
     "lus. Rien n'a été installé.\r\r"
     "Veuillez vous procurer à nouveau le programme d'installation du traitement de texte Corvelle."};
+TLanguageTexts MsgAllUsersNotPossible = {
+    "L'installation pour tous les utilisateurs n'est pas possible : le programme d'installation "
+    "a été lancé sans les droits d'administrateur, ou il ne peut pas écrire dans le dossier "
+    "\"%s\". Rien n'a été installé.\r\r"
+    "Veuillez relancer le programme d'installation en tant qu'administrateur, ou l'installer "
+    "pour vous seul avec l'option /CURRENTUSER."};
 TLanguageTexts BackCaption = {"< &Retour"};
 TLanguageTexts NextCaption = {"&Suite >"};
 TLanguageTexts FinishCaption = {"&Terminer"};

@@ -43,6 +43,7 @@ extern TLanguageTexts PortableHelpUrl;
 extern TLanguageTexts MsgPortableNotHere;
 extern TLanguageTexts MsgCannotCreateFile;
 extern TLanguageTexts MsgPayloadDamaged;
+extern TLanguageTexts MsgAllUsersNotPossible;
 extern TLanguageTexts BackCaption;
 extern TLanguageTexts NextCaption;
 extern TLanguageTexts FinishCaption;

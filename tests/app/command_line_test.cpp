@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf_text.h"
 #include "system/path_helpers.h"
 
 namespace {
@@ -97,6 +98,32 @@ TEST(CommandLineTest, TheLogSwitchAndTheOtherSwitchesKeepApart) {
   for (const wchar_t* parameter : {L"/S", L"/SILENT", L"/DC:\\LOG=", L"-dLOG=C:\\A"}) {
     EXPECT_EQ(LogSwitchValue(parameter), std::nullopt) << parameter;
   }
+}
+
+TEST(SwitchScanTest, TheScopeSwitchesAreTheirWholeParameterInAnyCase) {
+  const struct {
+    const wchar_t* parameter;
+    std::optional<TInstallScope> scope;
+  } cases[] = {
+      {L"/ALLUSERS", TInstallScope::kAllUsers},
+      {L"-allusers", TInstallScope::kAllUsers},
+      {L"/CurrentUser", TInstallScope::kCurrentUser},
+      {L"-CURRENTUSER", TInstallScope::kCurrentUser},
+      {L"ALLUSERS", std::nullopt},
+      {L"/ALLUSERS=1", std::nullopt},
+      {L"/ALLUSER", std::nullopt},
+      {L"/CURRENTUSERS", std::nullopt},
+      {L"/D/ALLUSERS", std::nullopt},
+      {L"/", std::nullopt},
+      {L"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScopeSwitchValue(c.parameter), c.scope) << WideToUtf8(c.parameter);
+  // The first of them counts; the program itself is no switch, and neither makes a run silent.
+  const TSetupSwitches switches =
+      ParseSetupSwitches({L"/ALLUSERS", L"/currentuser", L"/ALLUSERS", L"/DC:\\A"}, UpperCase);
+  EXPECT_EQ(switches.Scope, TInstallScope::kCurrentUser);
+  EXPECT_FALSE(switches.Silent);
+  EXPECT_EQ(ParseSetupSwitches({L"setup.exe", L"/S"}, UpperCase).Scope, std::nullopt);
 }
 
 TEST(SwitchScanTest, TheFirstDestinationSwitchWins) {

@@ -64,6 +64,7 @@ check_lines "silent_failure: the diagnostic log (times and command line left out
 Silent run (/S)
 Destination switch (/D): $dest
 Log file (/LOG=): $log_file
+Scope switch (/ALLUSERS, /CURRENTUSER): none
 Payload intact: $((2 + TEMPLATE_COUNT + SNIPPET_COUNT)) files
 Installation for all users: possible
 Installation started: normal installation into $dest

@@ -30,7 +30,8 @@ end_test() {
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
   done
   for prefix in "${STANDARD_PREFIXES[@]}"; do
-    as_standard_user "$prefix" wineserver -k >/dev/null 2>&1 || true
+    runuser -u "$STANDARD_USER" -- env WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
   done
   if [ "$status" -eq 0 ]; then
     for prefix in "${PREFIXES[@]}" "${STANDARD_PREFIXES[@]}"; do rm -rf "$prefix"; done
@@ -91,39 +92,72 @@ new_standard_prefix() {
     esac
   done
   mkdir -p "$work/.home"
-  # Everything but the shared folders becomes the user's; those stay root's, readable by all.
-  find "$work" \( -path "$work/drive_c/windows/system32" -o -path "$work/drive_c/windows/syswow64" \
-    -o -path "$work/drive_c/windows/winsxs" \) -prune -o -exec chown -h "$STANDARD_USER:" {} +
+  give_prefix "$work" "$STANDARD_USER"
   chmod -R a-w "$work/drive_c/Program Files" "$work/drive_c/Program Files (x86)" "$work/drive_c/ProgramData"
   PREFIX=$work
   STANDARD_PREFIXES+=("$PREFIX")
 }
 
-# as_standard_user PREFIX COMMAND [ARGS...]: the command as STANDARD_USER, with Wine's settings
-# for that prefix.
-as_standard_user() {
+# give_prefix PREFIX USER: everything of the prefix but the folders it shares with the template
+# (which stay root's, readable by all) becomes USER's, and the name of the last user's server
+# folder goes, so that USER's Wine takes the prefix.
+give_prefix() {
   local prefix=$1
-  shift
-  runuser -u "$STANDARD_USER" -- env HOME="$prefix/.home" WINEPREFIX="$prefix" WINEDEBUG="$WINEDEBUG" \
-    WINEDLLOVERRIDES="$WINEDLLOVERRIDES" ${TZ:+TZ="$TZ"} "$@"
+  rm -f "$prefix/wineserver"
+  find "$prefix" \( -path "$prefix/drive_c/windows/system32" -o -path "$prefix/drive_c/windows/syswow64" \
+    -o -path "$prefix/drive_c/windows/winsxs" \) -prune -o -exec chown -h "$2:" {} +
 }
 
-# run_setup_as_standard PREFIX SECONDS PROGRAM [ARGS...]: run_setup as STANDARD_USER. The program
-# is copied into the prefix first (C:\users\Public\Downloads), where that user can read it.
+# reclaim_prefix PREFIX: after a run as STANDARD_USER, that user's programs in the prefix end and
+# the prefix is root's again, for the checks that run Wine as root (reg export, the driver).
+# HKEY_CURRENT_USER is the prefix's whoever runs Wine; only the profile folder under C:\users
+# follows the Linux user. hand_back_prefix PREFIX gives it to STANDARD_USER again.
+reclaim_prefix() {
+  timeout 60 runuser -u "$STANDARD_USER" -- env WINEPREFIX="$1" wineserver -w ||
+    fail "the programs of $(basename "$1") did not end within 60 seconds"
+  give_prefix "$1" root
+}
+hand_back_prefix() {
+  WINEPREFIX=$1 wineserver -k >/dev/null 2>&1 || true
+  give_prefix "$1" "$STANDARD_USER"
+}
+
+# standard_profile PREFIX: STANDARD_USER's profile folders, made by a first run of Wine as that
+# user (which a test takes before it looks at what a setup adds). Its shell folders are made
+# first, as a profile on Windows has them, and real folders: Wine would link them to the Linux
+# home folder.
+standard_profile() {
+  local profile=$1/drive_c/users/$STANDARD_USER
+  mkdir -p "$profile"/{Desktop,Documents,Downloads,Music,Pictures,Videos,Templates,AppData/Local} \
+    "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+  chown -R "$STANDARD_USER:" "$profile"
+  timeout --kill-after=10 60 runuser -u "$STANDARD_USER" -- env HOME="$1/.home" WINEPREFIX="$1" WINEDEBUG="$WINEDEBUG" \
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES" "$WINE64" cmd /c exit >/dev/null 2>&1 || fail "Wine did not start as $STANDARD_USER"
+}
+
+# standard_setup PREFIX: copies the setup under test into the prefix, where STANDARD_USER can
+# read it (the build folder may lie in root's home), and names it in STANDARD_SETUP as Windows
+# does (C:\users\Public\Downloads\setup.exe).
+standard_setup() {
+  local folder=$1/drive_c/users/Public/Downloads
+  mkdir -p "$folder"
+  cp "$SETUP_EXE" "$folder/setup.exe"
+  chown -R "$STANDARD_USER:" "$folder"
+  STANDARD_SETUP='C:\users\Public\Downloads\setup.exe'
+}
+
+# run_setup_as_standard PREFIX SECONDS PROGRAM [ARGS...]: run_setup as STANDARD_USER; PROGRAM is
+# a path that user can read, as Windows names it.
 run_setup_as_standard() {
-  local prefix=$1 seconds=$2 program=$3 copy
+  local prefix=$1 seconds=$2 program=$3
   shift 3
-  copy=$prefix/drive_c/users/Public/Downloads/$(basename "$program")
-  mkdir -p "$(dirname "$copy")"
-  cp "$program" "$copy"
-  chown -R "$STANDARD_USER:" "$prefix/drive_c/users/Public/Downloads"
   set +e
   timeout --kill-after=10 "$seconds" runuser -u "$STANDARD_USER" -- env HOME="$prefix/.home" WINEPREFIX="$prefix" \
-    WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" ${TZ:+TZ="$TZ"} "$WINE64" "$copy" "$@"
+    WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" ${TZ:+TZ="$TZ"} "$WINE64" "$program" "$@"
   RUN_STATUS=$?
   set -e
   if [ "$RUN_STATUS" -eq 124 ] || [ "$RUN_STATUS" -eq 137 ]; then
-    fail "$(basename "$program") did not end within $seconds seconds as $STANDARD_USER"
+    fail "$program did not end within $seconds seconds as $STANDARD_USER"
   fi
 }
 
@@ -429,16 +463,17 @@ check_no_registry() {
   done
 }
 
-# check_installed_registry PREFIX DESTINATION [FLAGS]: the settings of an installation into the
-# destination (FLAGS: the stored INSTALLTOALL, DSKSHORTCUT and LAUNCH, "1 1 1" by default) and
-# the uninstall entry naming its word processor.
+# check_installed_registry PREFIX DESTINATION [FLAGS [UNINSTALL-KEY]]: the settings of an
+# installation into the destination (FLAGS: the stored INSTALLTOALL, DSKSHORTCUT and LAUNCH,
+# "1 1 1" by default) and the uninstall entry naming its word processor (the machine's by
+# default).
 check_installed_registry() {
-  local prefix=$1 dest=$2 flags=(${3:-1 1 1})
+  local prefix=$1 dest=$2 flags=(${3:-1 1 1}) uninstall_key=${4:-$UNINSTALL_KEY}
   check_registry "$prefix" "$SETTINGS_KEY" "MAINDIR=sz:$dest
 INSTALLTOALL=dword:0000000${flags[0]}
 DSKSHORTCUT=dword:0000000${flags[1]}
 LAUNCH=dword:0000000${flags[2]}"
-  check_registry "$prefix" "$UNINSTALL_KEY" "DisplayIcon=sz:$dest\\cwp.exe
+  check_registry "$prefix" "$uninstall_key" "DisplayIcon=sz:$dest\\cwp.exe
 DisplayName=sz:$PRODUCT_NAME
 DisplayVersion=sz:5.0.0.12
 EstimatedSize=dword:00000c00

@@ -1,20 +1,108 @@
 #!/usr/bin/env bash
 # A setup started without administrator rights (Wine run as an ordinary user, whose program-files
-# and common application data folders are read-only) finds out at start, before any page, that
-# it cannot install for all users, and says why in the diagnostic log.
+# and common application data folders are read-only): it finds out at start that it cannot
+# install for all users and says why; silently it installs for the current user alone, in that
+# user's own folders, shortcuts and list of programs, and the uninstaller, run by the same user,
+# removes it all; asked for all users (/ALLUSERS) it installs nothing. An administrator may ask
+# for the current user's installation (/CURRENTUSER).
 source "$(dirname "$0")/lib.sh"
+# File dates are compared in local time: the setup and the checks share one time zone.
+export TZ=Europe/Paris
 
-new_standard_prefix silent_check
+CURRENT_USER_UNINSTALL_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Corvelle Word Processor'
+
+# user_places PROFILE: the places of an installation for the user whose profile folder is
+# PROFILE (dest, root, links).
+user_places() {
+  dest=$1\\AppData\\Local\\Programs\\Corvelle
+  root=$1\\AppData\\Local\\Corvelle
+  links=("$1\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\$PRODUCT_NAME.lnk"
+    "$1\\Desktop\\$PRODUCT_NAME.lnk")
+}
+
+# check_current_user_installation PREFIX BEFORE DEST_LEVELS ROOT_LEVELS: a complete installation
+# in the places user_places gave, registered under the current user only, and nothing else added.
+check_current_user_installation() {
+  local prefix=$1
+  check_payload_files "$prefix" "$dest" "$root\\Public"
+  check_install_log "$prefix" "$dest" "$(first_install_log "$root" "$dest" "$3" "${links[@]}")"
+  check_stamp_files "$prefix" "$root"
+  check_update_log "$prefix" "$root"
+  check_shortcuts "$prefix" "$dest" "${links[@]}"
+  check_installed_registry "$prefix" "$dest" "0 1 1" "$CURRENT_USER_UNINSTALL_KEY"
+  ! registry_values "$prefix" "$UNINSTALL_KEY" >/dev/null || case_fail "the machine's uninstall entry exists"
+  check_added "$prefix" "$2" "$(installed_paths "$dest" "$root")
+$3
+$4
+${links[0]}
+${links[1]}"
+}
+
+# --- 1. Silently, without administrator rights: an installation for the current user ----------
+
+case_name=silent
+new_standard_prefix "$case_name"
 prefix=$PREFIX
-log_file='C:\users\Public\setup.log'
-run_setup_as_standard "$prefix" 120 "$SETUP_EXE" /S "/LOG=$log_file"
-steps=$(text_lines "$(linux_path "$prefix" "$log_file")" | sed -E 's/^[^ ]+ [^ ]+  //') ||
-  fail "silent_check: no diagnostic log"
-check_lines "silent_check: the check of an installation for all users, after the payload's" \
+standard_setup "$prefix"
+standard_profile "$prefix"
+user_places "C:\\users\\$STANDARD_USER"
+dest_levels=$(missing_levels "$prefix" "$dest")
+root_levels=$(missing_levels "$prefix" "$root")
+log_file="C:\\users\\$STANDARD_USER\\setup.log"
+before=$(drive_paths "$prefix")
+run_setup_as_standard "$prefix" 120 "$STANDARD_SETUP" /S "/LOG=$log_file"
+[ "$RUN_STATUS" -eq 0 ] || case_fail "exit code $RUN_STATUS, expected 0"
+reclaim_prefix "$prefix"
+steps=$(text_lines "$(linux_path "$prefix" "$log_file")" | sed -E 's/^[^ ]+ [^ ]+  //') || exit 1
+check_lines "the check of an installation for all users, after the payload's" \
   "$(grep -A1 '^Payload intact: ' <<<"$steps" | sed -E 's/(, error [0-9]+): [^ ].*$/\1: <message>/')" \
   "Payload intact: $(payload_records | wc -l) files
 Installation for all users: not possible, C:\\Program Files cannot be written, error 5: <message>"
-# The check leaves nothing behind in the folder it tried.
+grep -q -x -F "Installation started: normal installation for the current user into $dest" <<<"$steps" ||
+  case_fail "the diagnostic log does not name the installation for the current user into $dest"
+check_current_user_installation "$prefix" "$(printf '%s\n' "$before" "$log_file" | LC_ALL=C sort)" "$dest_levels" "$root_levels"
 leftover=$(find "$prefix/drive_c/Program Files" -maxdepth 1 -name 'corvelle-*')
-[ -z "$leftover" ] || fail "silent_check: the check left $leftover"
-echo "PASS [$TEST_NAME]: silent_check: an installation for all users is known impossible at start, and why"
+[ -z "$leftover" ] || case_fail "the check left $leftover"
+echo "PASS [$TEST_NAME]: $case_name: exit code 0, installed for the current user alone, and why"
+
+# The same user removes it all, without administrator rights.
+case_name=silent_uninstall
+hand_back_prefix "$prefix"
+run_setup_as_standard "$prefix" 60 "$dest\\cwp.exe" -ui /S
+[ "$RUN_STATUS" -eq 0 ] || case_fail "cwp.exe -ui /S: exit code $RUN_STATUS, expected 0"
+reclaim_prefix "$prefix"
+check_left "$prefix" "$before" "$log_file"
+! registry_values "$prefix" "$CURRENT_USER_UNINSTALL_KEY" >/dev/null || case_fail "the user's uninstall entry stays"
+! registry_values "$prefix" "$SETTINGS_KEY" >/dev/null || case_fail "the settings stay"
+echo "PASS [$TEST_NAME]: $case_name: exit code 0, everything of the installation removed by the user"
+
+# --- 2. Asked for all users without administrator rights: nothing installed -------------------
+
+case_name=all_users_refused
+new_standard_prefix "$case_name"
+prefix=$PREFIX
+standard_setup "$prefix"
+standard_profile "$prefix"
+log_file="C:\\users\\$STANDARD_USER\\setup.log"
+before=$(drive_paths "$prefix")
+run_setup_as_standard "$prefix" 120 "$STANDARD_SETUP" /S /ALLUSERS "/LOG=$log_file"
+[ "$RUN_STATUS" -eq 2 ] || case_fail "exit code $RUN_STATUS, expected 2"
+reclaim_prefix "$prefix"
+steps=$(text_lines "$(linux_path "$prefix" "$log_file")" | sed -E 's/^[^ ]+ [^ ]+  //') || exit 1
+check_lines "the diagnostic log's last line" "$(tail -n 1 <<<"$steps")" \
+  "Exit code 2: an installation for all users was asked (/ALLUSERS) and is not possible, nothing was installed"
+check_added "$prefix" "$before" "$log_file"
+check_no_registry "$prefix"
+echo "PASS [$TEST_NAME]: $case_name: exit code 2, nothing installed, and why"
+
+# --- 3. An administrator asks for the current user's installation -----------------------------
+
+begin_default_case current_user_switch
+user_places "$(special_folder "$prefix" 40)"
+dest_levels=$(missing_levels "$prefix" "$dest")
+root_levels=$(missing_levels "$prefix" "$root")
+before=$(drive_paths "$prefix")
+run_setup "$prefix" 120 "$SETUP_EXE" /S /CURRENTUSER
+[ "$RUN_STATUS" -eq 0 ] || case_fail "exit code $RUN_STATUS, expected 0"
+check_current_user_installation "$prefix" "$before" "$dest_levels" "$root_levels"
+echo "PASS [$TEST_NAME]: $case_name: exit code 0, installed for the current user alone"

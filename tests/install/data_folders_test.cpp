@@ -34,7 +34,8 @@ TEST_F(DataFoldersTest, PortableDataFoldersAreAllTheDestination) {
   const std::wstring destination = folder_ + L"Copie portable";  // missing, no final backslash
   const std::wstring expected = destination + L"\\";
   for (const TDataFolderKind kind : {kDataRoot, kHiddenData, kPublicData}) {
-    EXPECT_EQ(GetDataFolder(kind, TInstallKind::kPortable, destination, log_), expected) << kind;
+    EXPECT_EQ(GetDataFolder(kind, TInstallKind::kPortable, TInstallScope::kAllUsers, destination, log_), expected)
+        << kind;
   }
   EXPECT_TRUE(DirExists(expected));
   EXPECT_EQ(log_.Lines.Lines(), std::vector<std::string>{"Made Dir: " + WideToUtf8(expected)});
@@ -47,11 +48,13 @@ TEST_F(DataFoldersTest, NormalDataFoldersLieInTheCommonApplicationData) {
   const std::wstring destination = ExcludeBackslash(folder_);
 
   // The root is made and logged before the folder inside it.
-  EXPECT_EQ(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination, log_), root + L"Hidden\\");
+  EXPECT_EQ(GetDataFolder(kHiddenData, TInstallKind::kNormal, TInstallScope::kAllUsers, destination, log_),
+            root + L"Hidden\\");
   EXPECT_EQ(log_.Lines.Lines(),
             (std::vector<std::string>{"Made Dir: " + WideToUtf8(root), "Made Dir: " + WideToUtf8(root + L"Hidden\\")}));
-  EXPECT_EQ(GetDataFolder(kPublicData, TInstallKind::kNormal, destination, log_), root + L"Public\\");
-  EXPECT_EQ(GetDataFolder(kDataRoot, TInstallKind::kNormal, destination, log_), root);
+  EXPECT_EQ(GetDataFolder(kPublicData, TInstallKind::kNormal, TInstallScope::kAllUsers, destination, log_),
+            root + L"Public\\");
+  EXPECT_EQ(GetDataFolder(kDataRoot, TInstallKind::kNormal, TInstallScope::kAllUsers, destination, log_), root);
   EXPECT_EQ(log_.Lines.Count(), 3u);
   EXPECT_EQ(log_.Lines[2], "Made Dir: " + WideToUtf8(root + L"Public\\"));
   for (const std::wstring& folder : {root, root + L"Hidden\\", root + L"Public\\"}) {
@@ -60,8 +63,10 @@ TEST_F(DataFoldersTest, NormalDataFoldersLieInTheCommonApplicationData) {
 
   // Asked for again, they exist: nothing is logged.
   log_.Lines.Clear();
-  EXPECT_EQ(GetDataFolder(kPublicData, TInstallKind::kNormal, destination, log_), root + L"Public\\");
-  EXPECT_EQ(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination, log_), root + L"Hidden\\");
+  EXPECT_EQ(GetDataFolder(kPublicData, TInstallKind::kNormal, TInstallScope::kAllUsers, destination, log_),
+            root + L"Public\\");
+  EXPECT_EQ(GetDataFolder(kHiddenData, TInstallKind::kNormal, TInstallScope::kAllUsers, destination, log_),
+            root + L"Hidden\\");
   EXPECT_TRUE(log_.Lines.Empty());
   RemoveTree(root);
 }

@@ -124,7 +124,7 @@ TEST_F(InstallPlanTest, PlansARecordByModeAndWhatLiesAtTheTarget) {
     auto files = Catalogue({{"other.txt", kStamp, "o"}, {c.name, c.recordTime, "payload"}});
     TInstallPlan plan;
     plan.ForceOverwrite = c.forced;
-    plan.PublicFolder = DataFolderPath(kPublicData);
+    plan.PublicFolder = DataFolderPath(kPublicData, TInstallScope::kAllUsers);
     AddToPlan(plan, files->Files, c.name, caseFolder, c.mode, TLogging::kLogged);
 
     ASSERT_EQ(plan.Items.size(), c.planned ? 1u : 0u);
@@ -234,12 +234,12 @@ TEST_F(InstallPlanTest, LoggedAsRequestedAndPublicFilesGoToTheUpdateList) {
     SCOPED_TRACE(c.label);
     RemoveTree(dataRoot_);
     auto files = Catalogue({{"cwp.exe", kStamp, "p"}, {kTemplate, kStamp, "t"}});
-    std::wstring folder = c.intoPublic ? DataFolderPath(kPublicData) : folder_;
+    std::wstring folder = c.intoPublic ? DataFolderPath(kPublicData, TInstallScope::kAllUsers) : folder_;
     if (c.publicLowerCase) CharLowerW(folder.data());
     if (c.targetExists) MakeFile(folder + kTemplateWide, "edited");
     TInstallPlan plan;
     plan.ForceOverwrite = c.forced;
-    plan.PublicFolder = DataFolderPath(kPublicData);
+    plan.PublicFolder = DataFolderPath(kPublicData, TInstallScope::kAllUsers);
     AddToPlan(plan, files->Files, kTemplate, folder, c.mode, c.logging);
 
     ASSERT_EQ(plan.Items.size(), c.planned ? 1u : 0u);
@@ -310,7 +310,7 @@ TEST_F(InstallPlanTest, NormalInstallationWritesEverything) {
   };
 
   auto files = Catalogue(kSmallPayload);
-  ASSERT_EQ(DataFolderPath(kPublicData), pub);
+  ASSERT_EQ(DataFolderPath(kPublicData, TInstallScope::kAllUsers), pub);
   const TPlanInputs inputs = {TInstallKind::kNormal, ExcludeBackslash(folder_), pub, pub};
   const TInstallPlan plan = BuildPlan(files->Files, inputs);
 
@@ -341,7 +341,8 @@ TEST_F(InstallPlanTest, PortableInstallationKeepsWhatTheUserHas) {
   };
 
   auto files = Catalogue(kSmallPayload);
-  const TPlanInputs inputs = {TInstallKind::kPortable, ExcludeBackslash(folder_), folder_, DataFolderPath(kPublicData)};
+  const TPlanInputs inputs = {TInstallKind::kPortable, ExcludeBackslash(folder_), folder_,
+                              DataFolderPath(kPublicData, TInstallScope::kAllUsers)};
   const TInstallPlan plan = BuildPlan(files->Files, inputs);
   ExpectPlan(plan, expected);
   EXPECT_TRUE(plan.UpdateList.Empty());

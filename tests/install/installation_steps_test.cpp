@@ -69,7 +69,7 @@ class InstallationStepsTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
-    dataRoot_ = DataFolderPath(kDataRoot);
+    dataRoot_ = DataFolderPath(kDataRoot, TInstallScope::kAllUsers);
     const std::string linkName = ShortcutName();
     startMenuLink_ = CombinePath(GetSpecialFolder(kCsidlCommonPrograms), linkName);
     desktopLink_ = CombinePath(GetSpecialFolder(kCsidlCommonDesktopDirectory), linkName);
@@ -101,7 +101,7 @@ class InstallationStepsTest : public testing::Test {
   // Everything either kind of installation leaves, each by where it lies.
   std::vector<TWatched> Watched() const {
     const std::wstring dest = destination_ + L"\\";
-    const std::wstring pub = DataFolderPath(kPublicData);
+    const std::wstring pub = DataFolderPath(kPublicData, TInstallScope::kAllUsers);
     const auto file = [](const std::wstring& path) { return [path] { return IsFile(path); }; };
     return {
         {"destination: cwp.exe", file(dest + L"cwp.exe")},
@@ -180,7 +180,8 @@ TEST_F(InstallationStepsTest, EachStepAddsItsShareInItsTurn) {
     };
 
     TRunOutcome outcome;
-    TInstallation installation = BeginInstallation(catalogue_->Files, {c.kind, destination_, TOnWriteFailure::kStop});
+    TInstallation installation =
+        BeginInstallation(catalogue_->Files, {c.kind, TInstallScope::kAllUsers, destination_, TOnWriteFailure::kStop});
     expectAdded("begin", c.afterBegin);
     ASSERT_TRUE(WriteInstallationFiles(installation, outcome));
     expectAdded("writing the files", c.afterWrite);
@@ -199,8 +200,8 @@ TEST_F(InstallationStepsTest, EachStepAddsItsShareInItsTurn) {
 // the program files and the shortcuts, and none of the shared templates.
 TEST_F(InstallationStepsTest, InstallLogHoldsWhatEveryStepRecorded) {
   TRunOutcome outcome;
-  TInstallation installation =
-      BeginInstallation(catalogue_->Files, {TInstallKind::kNormal, destination_, TOnWriteFailure::kStop});
+  TInstallation installation = BeginInstallation(
+      catalogue_->Files, {TInstallKind::kNormal, TInstallScope::kAllUsers, destination_, TOnWriteFailure::kStop});
   ASSERT_TRUE(WriteInstallationFiles(installation, outcome));
   FinishInstallation(installation, {true, false});
   CloseInstallation(installation, outcome);
@@ -253,8 +254,8 @@ TEST_F(InstallationStepsTest, AFileThatStopsTheInstallationStopsItThere) {
     });
 
     TRunOutcome outcome;
-    TInstallation installation =
-        BeginInstallation(catalogue_->Files, {TInstallKind::kNormal, destination_, c.onFailure});
+    TInstallation installation = BeginInstallation(
+        catalogue_->Files, {TInstallKind::kNormal, TInstallScope::kAllUsers, destination_, c.onFailure});
     EXPECT_FALSE(WriteInstallationFiles(installation, outcome));
     EXPECT_TRUE(answers.empty()) << "questions left unasked";
     EXPECT_EQ(outcome.Code(), kExitFileNotWritten);

@@ -84,7 +84,8 @@ TEST_F(StampFilesInstallTest, InstallStampGoesToTheHiddenDataFolder) {
   WriteFileForTest(dataRoot_ + L"Hidden\\install_stamp", std::string(20, 'x'));
 
   const TDateTime before = LocalNow();
-  const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_, log_));
+  const TDateTime stamp = WriteInstallStamp(
+      GetDataFolder(kHiddenData, TInstallKind::kNormal, TInstallScope::kAllUsers, destination_, log_));
   const TDateTime after = LocalNow();
   EXPECT_LE(before, stamp);
   EXPECT_LE(stamp, after);
@@ -94,15 +95,16 @@ TEST_F(StampFilesInstallTest, InstallStampGoesToTheHiddenDataFolder) {
 }
 
 TEST_F(StampFilesInstallTest, InstallStampLogsTheDataFoldersItMakes) {
-  WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_, log_));
+  WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, TInstallScope::kAllUsers, destination_, log_));
   EXPECT_EQ(log_.Lines.Lines(), (std::vector<std::string>{"Made Dir: " + WideToUtf8(dataRoot_),
                                                           "Made Dir: " + WideToUtf8(dataRoot_ + L"Hidden\\")}));
 }
 
 TEST_F(StampFilesInstallTest, CommonDataGoesToTheDataRootWithAFreshTime) {
-  const TDateTime stamp = WriteInstallStamp(GetDataFolder(kHiddenData, TInstallKind::kNormal, destination_, log_));
+  const TDateTime stamp = WriteInstallStamp(
+      GetDataFolder(kHiddenData, TInstallKind::kNormal, TInstallScope::kAllUsers, destination_, log_));
   const TDateTime before = LocalNow();
-  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, destination_, log_));
+  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kNormal, TInstallScope::kAllUsers, destination_, log_));
   const TDateTime after = LocalNow();
 
   const std::string bytes = ReadOrFail(dataRoot_ + L"cwp_common.dat");
@@ -117,7 +119,7 @@ TEST_F(StampFilesInstallTest, CommonDataGoesToTheDataRootWithAFreshTime) {
 }
 
 TEST_F(StampFilesInstallTest, PortableInstallationKeepsEverythingInTheDestination) {
-  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kPortable, destination_, log_));
+  WriteCommonData(GetDataFolder(kDataRoot, TInstallKind::kPortable, TInstallScope::kAllUsers, destination_, log_));
   WritePortableMarker(destination_);
 
   const std::string common = ReadOrFail(folder_ + L"cwp_common.dat");

@@ -117,8 +117,8 @@ class UninstallTest : public testing::Test {
     folder_ = FreshTestFolder();
     destination_ = folder_ + L"Outils\\Corvelle";
     dest_ = destination_ + L"\\";
-    dataRoot_ = DataFolderPath(kDataRoot);
-    public_ = DataFolderPath(kPublicData);
+    dataRoot_ = DataFolderPath(kDataRoot, TInstallScope::kAllUsers);
+    public_ = DataFolderPath(kPublicData, TInstallScope::kAllUsers);
     const std::wstring linkName = Utf8ToWide(ProductName[CurrentLanguage]) + L".lnk";
     startMenuLink_ = CombinePath(GetSpecialFolder(kCsidlCommonPrograms), WideToUtf8(linkName));
     desktopLink_ = CombinePath(GetSpecialFolder(kCsidlCommonDesktopDirectory), WideToUtf8(linkName));
@@ -144,8 +144,8 @@ class UninstallTest : public testing::Test {
   // the installation's own steps as the program takes them: for all users, desktop shortcut.
   void Install() {
     TRunOutcome outcome;
-    TInstallation installation =
-        BeginInstallation(catalogue_->Files, {TInstallKind::kNormal, destination_, TOnWriteFailure::kStop});
+    TInstallation installation = BeginInstallation(
+        catalogue_->Files, {TInstallKind::kNormal, TInstallScope::kAllUsers, destination_, TOnWriteFailure::kStop});
     ASSERT_TRUE(WriteInstallationFiles(installation, outcome));
     FinishInstallation(installation, {true, true});
     CloseInstallation(installation, outcome);
@@ -250,7 +250,7 @@ TEST_F(UninstallTest, TheUsersDocumentsStayWithTheirFolders) {
 TEST_F(UninstallTest, AnInstallationRegisteredElsewhereKeepsWhatItShares) {
   ASSERT_NO_FATAL_FAILURE(Install());
   const std::wstring other = folder_ + L"Autre\\Corvelle";
-  SaveSettings(other, {}, TInstallKind::kNormal);
+  SaveSettings(other, {}, TInstallKind::kNormal, TInstallScope::kAllUsers);
   HKEY key = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
   RegDeleteValueW(key, L"InstallLocation");
@@ -486,7 +486,7 @@ TEST_F(UninstallTest, APathThatBeginsTheDestinationsIsNotInsideIt) {
   CreateDirectoryW(folder.c_str(), nullptr);
   MakeFile(dest + L"Install.log", JoinTextLines({"File Copy: " + WideToUtf8(dest) + "cwp.exe",
                                                  "File Copy: " + WideToUtf8(file), "Made Dir: " + WideToUtf8(folder)}));
-  SaveSettings(folder_ + L"Autre\\Corvelle", {}, TInstallKind::kNormal);
+  SaveSettings(folder_ + L"Autre\\Corvelle", {}, TInstallKind::kNormal, TInstallScope::kAllUsers);
 
   const TUninstallResult result = RunUninstallPlan(BuildUninstallPlan({dest, {}}));
 

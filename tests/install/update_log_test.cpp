@@ -93,7 +93,7 @@ TEST_F(UpdateLogTest, FilesWrittenAgainMoveUnderTheNewStamp) {
   WriteOldLog({kLineA, kLetter, kMemoKept, kLineB, kSnippet});
   TStringList updateList = ListOf({kMemoKept, kLetter});
 
-  WriteUpdateLog(updateList, kStampC, log_);
+  WriteUpdateLog(updateList, kStampC, TInstallScope::kAllUsers, log_);
 
   EXPECT_EQ(ReadLog(), JoinTextLines({kLineA, kSnippet, kLineC, kLetter, kMemoKept}));
   EXPECT_EQ(updateList.Lines(), (TLines{kLetter, kMemoKept})) << "the list stays sorted";
@@ -106,7 +106,7 @@ TEST_F(UpdateLogTest, WithoutAnOldLogTheFileIsTheStampAndTheSortedList) {
   const std::string last = kPublic + "c.cwi";
   TStringList updateList = ListOf({last, capital, small});
 
-  WriteUpdateLog(updateList, kStampA, log_);
+  WriteUpdateLog(updateList, kStampA, TInstallScope::kAllUsers, log_);
 
   EXPECT_EQ(ReadLog(), JoinTextLines({kLineA, small, capital, last}));
   // The data root is made for it, and recorded as made.
@@ -156,7 +156,7 @@ TEST_F(UpdateLogTest, OldHistoryIsTidied) {
     SCOPED_TRACE(c.label);
     WriteOldLog(c.old);
     TStringList updateList = ListOf(c.updateList);
-    WriteUpdateLog(updateList, kStampC, log_);
+    WriteUpdateLog(updateList, kStampC, TInstallScope::kAllUsers, log_);
     EXPECT_EQ(SplitTextLines(ReadLog()), c.expected);
   }
 }
@@ -166,7 +166,7 @@ TEST_F(UpdateLogTest, OldLinesEndedByLoneLineBreaksAreReadAsLines) {
   WriteFileForTest(updateLog_, kLineA + "\n" + kLetter + "\r" + kSnippet);
   TStringList updateList = ListOf({kLetter});
 
-  WriteUpdateLog(updateList, kStampC, log_);
+  WriteUpdateLog(updateList, kStampC, TInstallScope::kAllUsers, log_);
 
   EXPECT_EQ(ReadLog(), JoinTextLines({kLineA, kSnippet, kLineC, kLetter}));
 }
@@ -174,7 +174,7 @@ TEST_F(UpdateLogTest, OldLinesEndedByLoneLineBreaksAreReadAsLines) {
 TEST_F(UpdateLogTest, AnEmptyListTouchesNothing) {
   TStringList nothing;
   // No old log: neither the file nor the data root is made, and nothing is logged.
-  WriteUpdateLog(nothing, kStampC, log_);
+  WriteUpdateLog(nothing, kStampC, TInstallScope::kAllUsers, log_);
   EXPECT_FALSE(Exists(dataRoot_));
   EXPECT_TRUE(log_.Lines.Empty());
 
@@ -182,7 +182,7 @@ TEST_F(UpdateLogTest, AnEmptyListTouchesNothing) {
   CreateDirectoryW(dataRoot_.c_str(), nullptr);
   const std::string oldBytes = kLineA + "\n\r\n" + kLetter + "\r\n" + kLineB;
   WriteFileForTest(updateLog_, oldBytes);
-  WriteUpdateLog(nothing, kStampC, log_);
+  WriteUpdateLog(nothing, kStampC, TInstallScope::kAllUsers, log_);
   EXPECT_EQ(ReadLog(), oldBytes);
 }
 
@@ -207,7 +207,7 @@ TEST_F(UpdateLogTest, ALogThatCannotBeReadOrWrittenRaisesAndStaysAsItWas) {
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     TStringList updateList = ListOf({kLetter});
     try {
-      WriteUpdateLog(updateList, kStampC, log_);
+      WriteUpdateLog(updateList, kStampC, TInstallScope::kAllUsers, log_);
       ADD_FAILURE() << "no error raised";
     } catch (const ETextFileError& error) {
       EXPECT_EQ(error.WindowsError(), c.windowsError);
@@ -224,7 +224,7 @@ TEST_F(UpdateLogTest, AFolderInPlaceOfTheLogRaisesAndStays) {
   WriteFileForTest(updateLog_ + L"\\inside.txt", "kept");
   TStringList updateList = ListOf({kLetter});
 
-  EXPECT_THROW(WriteUpdateLog(updateList, kStampC, log_), ETextFileError);
+  EXPECT_THROW(WriteUpdateLog(updateList, kStampC, TInstallScope::kAllUsers, log_), ETextFileError);
 
   const DWORD attributes = GetFileAttributesW(updateLog_.c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);

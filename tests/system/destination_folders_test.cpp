@@ -114,7 +114,8 @@ TEST_F(DestinationFoldersTest, DefaultDestinationKeepsOnlyAnExistingRememberedFo
       {folder_ + L"fichier", fallback},
       {L"C:/corvelle-tests", fallback},  // an existing folder not in Windows' own spelling
   };
-  for (const auto& c : cases) EXPECT_EQ(DefaultDestination(c.remembered), c.expected) << WideToUtf8(c.remembered);
+  for (const auto& c : cases)
+    EXPECT_EQ(DefaultDestination(c.remembered, TInstallScope::kAllUsers), c.expected) << WideToUtf8(c.remembered);
 }
 
 TEST_F(DestinationFoldersTest, PortableCopiesAreRefusedUnderTheProgramFilesFolder) {
@@ -141,10 +142,25 @@ TEST_F(DestinationFoldersTest, PortableCopiesAreRefusedUnderTheProgramFilesFolde
 TEST_F(DestinationFoldersTest, DataFoldersLieInTheCommonApplicationDataAndAreNotMade) {
   const std::wstring root = GetSpecialFolder(kCsidlCommonAppData) + L"\\Corvelle\\";
   RemoveTree(root);
-  EXPECT_EQ(DataFolderPath(kDataRoot), root);
-  EXPECT_EQ(DataFolderPath(kHiddenData), root + L"Hidden\\");
-  EXPECT_EQ(DataFolderPath(kPublicData), root + L"Public\\");
+  EXPECT_EQ(DataFolderPath(kDataRoot, TInstallScope::kAllUsers), root);
+  EXPECT_EQ(DataFolderPath(kHiddenData, TInstallScope::kAllUsers), root + L"Hidden\\");
+  EXPECT_EQ(DataFolderPath(kPublicData, TInstallScope::kAllUsers), root + L"Public\\");
   EXPECT_FALSE(DirExists(root));
+}
+
+TEST_F(DestinationFoldersTest, AnInstallationForTheCurrentUserLiesInTheUsersLocalApplicationData) {
+  const std::wstring local = GetSpecialFolder(kCsidlLocalAppData);
+  ASSERT_FALSE(local.empty());
+  const std::wstring root = local + L"\\Corvelle\\";
+  RemoveTree(root);
+  EXPECT_EQ(DataFolderPath(kDataRoot, TInstallScope::kCurrentUser), root);
+  EXPECT_EQ(DataFolderPath(kHiddenData, TInstallScope::kCurrentUser), root + L"Hidden\\");
+  EXPECT_EQ(DataFolderPath(kPublicData, TInstallScope::kCurrentUser), root + L"Public\\");
+  EXPECT_FALSE(DirExists(root));
+  // The user's own programs folder, unless a remembered folder still exists.
+  EXPECT_EQ(DefaultDestination(L"", TInstallScope::kCurrentUser), local + L"\\Programs\\Corvelle");
+  EXPECT_EQ(DefaultDestination(folder_ + L"Disparu", TInstallScope::kCurrentUser), local + L"\\Programs\\Corvelle");
+  EXPECT_EQ(DefaultDestination(folder_, TInstallScope::kCurrentUser), folder_);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ class SettingsTest : public testing::Test {
   static void RemoveKeys() {
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kUninstallKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kUninstallKey);
     ASSERT_FALSE(KeyExistsForTest(HKEY_CURRENT_USER, kSettingsKey));
     ASSERT_FALSE(KeyExistsForTest(HKEY_LOCAL_MACHINE, kUninstallKey));
   }
@@ -175,7 +176,8 @@ TEST_F(SettingsTest, TheRememberedDestinationIsReadEvenWhenTheFolderIsGone) {
 // ---- Writing ----
 
 TEST_F(SettingsTest, ANormalInstallationStoresTheChoicesAndRegistersTheUninstaller) {
-  SaveSettings(L"C:\\Program Files\\Corvelle", TSetupChoices{false, true, false}, TInstallKind::kNormal);
+  SaveSettings(L"C:\\Program Files\\Corvelle", TSetupChoices{false, true, false}, TInstallKind::kNormal,
+               TInstallScope::kAllUsers);
 
   const struct {
     HKEY root;
@@ -223,7 +225,7 @@ TEST_F(SettingsTest, ANormalInstallationStoresTheChoicesAndRegistersTheUninstall
 
 TEST_F(SettingsTest, PathsWithLettersBeyondAsciiReachTheRegistryIntact) {
   const std::wstring destination = L"C:\\Programmes\\\u00c9diteur \u0153uvres \u20ac";
-  SaveSettings(destination, TSetupChoices{}, TInstallKind::kNormal);
+  SaveSettings(destination, TSetupChoices{}, TInstallKind::kNormal, TInstallScope::kAllUsers);
   EXPECT_EQ(Stored(HKEY_CURRENT_USER, kSettingsKey, L"MAINDIR").Text(), WithZero(destination));
   EXPECT_EQ(Stored(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayIcon").Text(), WithZero(destination + L"\\cwp.exe"));
   EXPECT_EQ(Stored(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallString").Text(),
@@ -232,10 +234,20 @@ TEST_F(SettingsTest, PathsWithLettersBeyondAsciiReachTheRegistryIntact) {
 
 TEST_F(SettingsTest, APortableCopyStoresTheChoicesButRegistersNoUninstaller) {
   const std::wstring destination = L"E:\\Corvelle portable";
-  SaveSettings(destination, TSetupChoices{true, false, true}, TInstallKind::kPortable);
+  SaveSettings(destination, TSetupChoices{true, false, true}, TInstallKind::kPortable, TInstallScope::kAllUsers);
   EXPECT_EQ(Stored(HKEY_CURRENT_USER, kSettingsKey, L"MAINDIR").Text(), WithZero(destination));
   EXPECT_EQ(Stored(HKEY_CURRENT_USER, kSettingsKey, L"DSKSHORTCUT").Number(), 0u);
   EXPECT_FALSE(KeyExistsForTest(HKEY_LOCAL_MACHINE, kUninstallKey));
+}
+
+TEST_F(SettingsTest, AnInstallationForTheCurrentUserRegistersInTheUsersOwnListOfPrograms) {
+  const std::wstring destination = L"C:\\users\\corvelle\\AppData\\Local\\Programs\\Corvelle";
+  SaveSettings(destination, TSetupChoices{false, true, true}, TInstallKind::kNormal, TInstallScope::kCurrentUser);
+  EXPECT_EQ(Stored(HKEY_CURRENT_USER, kUninstallKey, L"InstallLocation").Text(), WithZero(destination));
+  EXPECT_EQ(ValueNames(HKEY_CURRENT_USER, kUninstallKey).size(), 10u);
+  EXPECT_FALSE(KeyExistsForTest(HKEY_LOCAL_MACHINE, kUninstallKey));
+  EXPECT_EQ(RegisteredInstallation(TInstallScope::kCurrentUser), destination);
+  EXPECT_EQ(RegisteredInstallation(TInstallScope::kAllUsers), L"");
 }
 
 TEST_F(SettingsTest, SavedChoicesComeBackOnTheNextRun) {
@@ -244,7 +256,7 @@ TEST_F(SettingsTest, SavedChoicesComeBackOnTheNextRun) {
     const TSetupChoices saved{(mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0};
     const std::wstring destination = L"D:\\Corvelle \u00e9dition " + std::to_wstring(mask);
     SCOPED_TRACE(testing::Message() << "choices " << mask);
-    SaveSettings(destination, saved, TInstallKind::kNormal);
+    SaveSettings(destination, saved, TInstallKind::kNormal, TInstallScope::kAllUsers);
 
     const TStoredSettings loaded = LoadSettings();
     EXPECT_TRUE(loaded.Found);
