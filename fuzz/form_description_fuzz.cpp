@@ -119,9 +119,11 @@ void CheckValueReadings(const std::string& value) {
   Require(isString == bytes.has_value() && (!isString || text == Utf8ToWide(*bytes)));
   CheckRefusal(isString, text, std::wstring(L"before"), error);
   if (isString) {
-    // Written back as a description writes it, the text reads the same.
+    // Written back as a description writes it, the text reads the same up to its first U+0000
+    // (which an overlong two-byte sequence, C0 80, gives): like Windows, the bytes end there.
     std::wstring again;
-    Require(ParseStringValue(QuotedString(WideToUtf8(text)), again, error) && again == text);
+    Require(ParseStringValue(QuotedString(WideToUtf8(text)), again, error) &&
+            again == std::wstring_view(text).substr(0, text.find(L'\0')));
   }
 
   error.clear();
