@@ -34,19 +34,6 @@ std::optional<std::wstring> DestinationSwitchValue(std::wstring_view parameter, 
   return std::wstring(parameter.substr(2));
 }
 
-std::optional<std::wstring> LogSwitchValue(std::wstring_view parameter) {
-  constexpr std::wstring_view kName = L"LOG=";
-  if (parameter.size() < 1 + kName.size()) return std::nullopt;
-  if (parameter[0] != L'-' && parameter[0] != L'/') return std::nullopt;
-  // The name is compared as plain ASCII letters without case, whatever the user's locale.
-  for (std::size_t i = 0; i < kName.size(); ++i) {
-    wchar_t ch = parameter[1 + i];
-    if (ch >= L'a' && ch <= L'z') ch = static_cast<wchar_t>(ch - L'a' + L'A');
-    if (ch != kName[i]) return std::nullopt;
-  }
-  return std::wstring(parameter.substr(1 + kName.size()));
-}
-
 namespace {
 
 // True when `text` is `name` with its ASCII letters in any case.
@@ -61,6 +48,15 @@ bool IsAsciiNameInAnyCase(std::wstring_view text, std::wstring_view name) {
 }
 
 }  // namespace
+
+std::optional<std::wstring> LogSwitchValue(std::wstring_view parameter) {
+  constexpr std::wstring_view kName = L"LOG=";
+  if (parameter.size() < 1 + kName.size()) return std::nullopt;
+  if (parameter[0] != L'-' && parameter[0] != L'/') return std::nullopt;
+  // The name is compared as plain ASCII letters without case, whatever the user's locale.
+  if (!IsAsciiNameInAnyCase(parameter.substr(1, kName.size()), kName)) return std::nullopt;
+  return std::wstring(parameter.substr(1 + kName.size()));
+}
 
 std::optional<TInstallScope> ScopeSwitchValue(std::wstring_view parameter) {
   if (parameter.empty() || (parameter[0] != L'-' && parameter[0] != L'/')) return std::nullopt;

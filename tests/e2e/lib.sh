@@ -30,7 +30,7 @@ end_test() {
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
   done
   for prefix in "${STANDARD_PREFIXES[@]}"; do
-    runuser -u "$STANDARD_USER" -- env WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+    as_standard "$prefix" wineserver -k >/dev/null 2>&1 || true
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
   done
   if [ "$status" -eq 0 ]; then
@@ -47,20 +47,25 @@ trap end_test EXIT
 # with the template through hard links; everything else is copied.
 new_prefix() {
   PREFIX=$TEST_DIR/$1
-  rm -rf "$PREFIX"
-  mkdir -p "$PREFIX"
-  (cd "$TEMPLATE_PREFIX" && find . -mindepth 1 -maxdepth 1 ! -name drive_c -exec cp -a {} "$PREFIX/" \;)
-  mkdir -p "$PREFIX/drive_c"
-  (cd "$TEMPLATE_PREFIX/drive_c" && find . -mindepth 1 -maxdepth 1 ! -name windows -exec cp -a {} "$PREFIX/drive_c/" \;)
-  mkdir -p "$PREFIX/drive_c/windows"
+  copy_template "$PREFIX"
+  PREFIXES+=("$PREFIX")
+}
+
+# copy_template DIR: DIR becomes a fresh copy of the template prefix, its Wine program folders
+# hard links to the template's (a plain copy where the two lie on different file systems).
+copy_template() {
+  local dir=$1
+  rm -rf "$dir"
+  mkdir -p "$dir/drive_c/windows"
+  (cd "$TEMPLATE_PREFIX" && find . -mindepth 1 -maxdepth 1 ! -name drive_c -exec cp -a {} "$dir/" \;)
+  (cd "$TEMPLATE_PREFIX/drive_c" && find . -mindepth 1 -maxdepth 1 ! -name windows -exec cp -a {} "$dir/drive_c/" \;)
   (cd "$TEMPLATE_PREFIX/drive_c/windows" && for entry in * .[!.]*; do
     [ -e "$entry" ] || continue
     case $entry in
-      system32|syswow64|winsxs) cp -al "$entry" "$PREFIX/drive_c/windows/" ;;
-      *) cp -a "$entry" "$PREFIX/drive_c/windows/" ;;
+      system32|syswow64|winsxs) cp -al "$entry" "$dir/drive_c/windows/" 2>/dev/null || cp -a "$entry" "$dir/drive_c/windows/" ;;
+      *) cp -a "$entry" "$dir/drive_c/windows/" ;;
     esac
   done)
-  PREFIXES+=("$PREFIX")
 }
 
 # The ordinary Linux user a test runs Wine as when the setup must lack administrator rights. Wine
@@ -79,18 +84,8 @@ new_standard_prefix() {
     STANDARD_WORK=$(mktemp -d "${TMPDIR:-/tmp}/corvelle-standard.XXXXXX")
     chmod 755 "$STANDARD_WORK"
   fi
-  local work=$STANDARD_WORK/$1 template_windows=$TEMPLATE_PREFIX/drive_c/windows entry
-  rm -rf "$work"
-  mkdir -p "$work/drive_c/windows"
-  (cd "$TEMPLATE_PREFIX" && find . -mindepth 1 -maxdepth 1 ! -name drive_c ! -name wineserver -exec cp -a {} "$work/" \;)
-  (cd "$TEMPLATE_PREFIX/drive_c" && find . -mindepth 1 -maxdepth 1 ! -name windows -exec cp -a {} "$work/drive_c/" \;)
-  for entry in "$template_windows"/* "$template_windows"/.[!.]*; do
-    [ -e "$entry" ] || continue
-    case ${entry##*/} in
-      system32|syswow64|winsxs) cp -al "$entry" "$work/drive_c/windows/" 2>/dev/null || cp -a "$entry" "$work/drive_c/windows/" ;;
-      *) cp -a "$entry" "$work/drive_c/windows/" ;;
-    esac
-  done
+  local work=$STANDARD_WORK/$1
+  copy_template "$work"
   mkdir -p "$work/.home"
   give_prefix "$work" "$STANDARD_USER"
   chmod -R a-w "$work/drive_c/Program Files" "$work/drive_c/Program Files (x86)" "$work/drive_c/ProgramData"
@@ -113,7 +108,7 @@ give_prefix() {
 # HKEY_CURRENT_USER is the prefix's whoever runs Wine; only the profile folder under C:\users
 # follows the Linux user. hand_back_prefix PREFIX gives it to STANDARD_USER again.
 reclaim_prefix() {
-  timeout 60 runuser -u "$STANDARD_USER" -- env WINEPREFIX="$1" wineserver -w ||
+  as_standard "$1" timeout 60 wineserver -w ||
     fail "the programs of $(basename "$1") did not end within 60 seconds"
   give_prefix "$1" root
 }
@@ -131,8 +126,8 @@ standard_profile() {
   mkdir -p "$profile"/{Desktop,Documents,Downloads,Music,Pictures,Videos,Templates,AppData/Local} \
     "$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
   chown -R "$STANDARD_USER:" "$profile"
-  timeout --kill-after=10 60 runuser -u "$STANDARD_USER" -- env HOME="$1/.home" WINEPREFIX="$1" WINEDEBUG="$WINEDEBUG" \
-    WINEDLLOVERRIDES="$WINEDLLOVERRIDES" "$WINE64" cmd /c exit >/dev/null 2>&1 || fail "Wine did not start as $STANDARD_USER"
+  as_standard "$1" timeout --kill-after=10 60 "$WINE64" cmd /c exit >/dev/null 2>&1 ||
+    fail "Wine did not start as $STANDARD_USER"
 }
 
 # standard_setup PREFIX: copies the setup under test into the prefix, where STANDARD_USER can
@@ -146,14 +141,22 @@ standard_setup() {
   STANDARD_SETUP='C:\users\Public\Downloads\setup.exe'
 }
 
+# as_standard PREFIX COMMAND [ARGS...]: the command as STANDARD_USER, with Wine's settings for
+# that prefix.
+as_standard() {
+  local prefix=$1
+  shift
+  runuser -u "$STANDARD_USER" -- env HOME="$prefix/.home" WINEPREFIX="$prefix" WINEDEBUG="$WINEDEBUG" \
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES" ${TZ:+TZ="$TZ"} "$@"
+}
+
 # run_setup_as_standard PREFIX SECONDS PROGRAM [ARGS...]: run_setup as STANDARD_USER; PROGRAM is
 # a path that user can read, as Windows names it.
 run_setup_as_standard() {
   local prefix=$1 seconds=$2 program=$3
   shift 3
   set +e
-  timeout --kill-after=10 "$seconds" runuser -u "$STANDARD_USER" -- env HOME="$prefix/.home" WINEPREFIX="$prefix" \
-    WINEDEBUG="$WINEDEBUG" WINEDLLOVERRIDES="$WINEDLLOVERRIDES" ${TZ:+TZ="$TZ"} "$WINE64" "$program" "$@"
+  as_standard "$prefix" timeout --kill-after=10 "$seconds" "$WINE64" "$program" "$@"
   RUN_STATUS=$?
   set -e
   if [ "$RUN_STATUS" -eq 124 ] || [ "$RUN_STATUS" -eq 137 ]; then
