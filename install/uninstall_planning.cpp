@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/path_text.h"
@@ -144,17 +146,21 @@ void PlanDataFiles(TPlanning& planning, const TUninstallFacts& facts) {
   }
 }
 
-std::size_t Depth(const std::wstring& folder) { return std::count(folder.begin(), folder.end(), L'\\'); }
-
-// The folders once each, deepest first: a folder can only go after everything inside it.
+// The folders once each, deepest first: a folder can only go after everything inside it. Each
+// folder's depth is counted once, not at every comparison of the sort.
 std::vector<std::wstring> DeepestFirst(const std::vector<std::wstring>& folders, TUpperCase upper) {
-  std::vector<std::wstring> unique;
+  std::vector<std::pair<std::size_t, std::wstring>> unique;
   std::unordered_set<std::wstring> seen;
   for (const std::wstring& folder : folders) {
-    if (seen.insert(upper(folder)).second) unique.push_back(folder);
+    if (seen.insert(upper(folder)).second) {
+      unique.emplace_back(static_cast<std::size_t>(std::ranges::count(folder, L'\\')), folder);
+    }
   }
-  std::ranges::stable_sort(unique, [](const std::wstring& a, const std::wstring& b) { return Depth(a) > Depth(b); });
-  return unique;
+  std::ranges::stable_sort(unique, std::ranges::greater{}, &std::pair<std::size_t, std::wstring>::first);
+  std::vector<std::wstring> deepestFirst;
+  deepestFirst.reserve(unique.size());
+  for (auto& [depth, folder] : unique) deepestFirst.push_back(std::move(folder));
+  return deepestFirst;
 }
 
 // Step 5: the uninstall entry, the settings, and the product's key they were made under, which
