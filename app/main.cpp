@@ -144,8 +144,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   Scope = switches.Scope.value_or(allUsers.Possible ? TInstallScope::kAllUsers : TInstallScope::kCurrentUser);
 
   // 3. The wizard window: settings, texts, destination; whether the setup has administrator
-  //    rights decides how the finished page starts the word processor.
-  MainForm = new TMainForm(IsProcessElevated() ? TElevation::kElevated : TElevation::kNotElevated, switches);
+  //    rights decides how the finished page starts the word processor, and whether it may
+  //    install for all users what its destination page says.
+  MainForm = new TMainForm(IsProcessElevated() ? TElevation::kElevated : TElevation::kNotElevated, allUsers.Possible,
+                           switches);
 
   // 4. A silent run presses Next once and the whole wizard runs inside that press. An
   //    interactive one shows the taskbar entry, then the wizard until it closes.

@@ -17,6 +17,7 @@
 #include "system/running_program.h"
 #include "system/shell_open.h"
 #include "system/user_launch.h"
+#include "system/write_check.h"
 #include "texts/message_box.h"
 #include "texts/ui_texts.h"
 #include "toolkit/application.h"
@@ -61,14 +62,16 @@ void LaunchWordProcessor(const std::wstring& program, TElevation elevation) {
 
 }  // namespace
 
-TMainForm::TMainForm(TElevation elevation, const TSetupSwitches& switches, std::string_view description)
-    : TForm("MainForm"), Elevation(elevation) {
+TMainForm::TMainForm(TElevation elevation, bool allUsersPossible, const TSetupSwitches& switches,
+                     std::string_view description)
+    : TForm("MainForm"), Elevation(elevation), AllUsersPossible(allUsersPossible), LogFile(switches.LogFile) {
   // 1. The window from its description, with its handlers bound by name.
   const std::map<std::string, TNotifyEvent, std::less<>> handlers = {
       {"BNClk", [this](TControl* sender) { BNClk(sender); }},
       {"CClk", [this](TControl* sender) { CClk(sender); }},
       {"BwsClk", [this](TControl* sender) { BwsClk(sender); }},
       {"PortIClk", [this](TControl* sender) { PortIClk(sender); }},
+      {"ElevClk", [this](TControl* sender) { ElevClk(sender); }},
   };
   LoadForm(*this, description.empty() ? OwnDescription() : description, handlers);
   OnCloseQuery = [this](TControl* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
@@ -80,8 +83,13 @@ TMainForm::TMainForm(TElevation elevation, const TSetupSwitches& switches, std::
   // its fonts, which takes longer than writing many of the files.
   if (!Silent) ScaleBy(Application().DigitHeight(), kDesignDigitHeight);
   SetIcon(Application().Icon());
-  // The run's portable choice, handed to the installation, follows the box.
-  PortBx->OnChange = [this](TControl*) { PortableChosen = PortBx->Checked(); };
+  // The run's portable choice, handed to the installation, follows the box. A portable copy
+  // is nobody's installation: it needs no administrator rights, so the restart for all users
+  // waits while the box is ticked.
+  PortBx->OnChange = [this](TControl*) {
+    PortableChosen = PortBx->Checked();
+    ElevBtn->SetEnabled(!PortableChosen);
+  };
   PortableChosen = PortBx->Checked();
 
   // 2. The layout work.
@@ -102,11 +110,18 @@ TMainForm::TMainForm(TElevation elevation, const TSetupSwitches& switches, std::
   // 5. The destination: remembered or default, then the command line's, tidied in the box.
   //    DestDir keeps the untidied text until the ready page is entered.
   DestDir = DefaultDestination(stored.Destination, Scope);
+  if (!switches.Destination) OfferedDestination = NormaliseDestinationText(DestDir).Text;
   if (switches.Destination) DestDir = *switches.Destination;
   DstEdt->SetText(DestDir);
   NormaliseDestination();
 
-  // 6. An interactive run opens on the welcome page; a silent one shows no page.
+  // 6. Without the rights to install for all users, the destination page says the installation
+  //    is the current user's and offers to start again with administrator rights.
+  ScopeLbl->SetVisible(!AllUsersPossible);
+  ElevBtn->SetVisible(!AllUsersPossible);
+  ElevBtn->SetEnabled(!PortableChosen);
+
+  // 7. An interactive run opens on the welcome page; a silent one shows no page.
   if (!Silent) GoToPage(kWelcomePage);
 }
 
@@ -128,6 +143,8 @@ void TMainForm::FindControls() {
   BwsBtn = &Control<TButton>("BwsBtn");
   PortBx = &Control<TCheckBox>("PortBx");
   PortIBtn = &Control<TButton>("PortIBtn");
+  ScopeLbl = &Control<TLabel>("ScopeLbl");
+  ElevBtn = &Control<TButton>("ElevBtn");
   SPan = &Control<TPanel>("SPan");
   StartLbl = &Control<TLabel>("StartLbl");
   Inst2AllBx = &Control<TCheckBox>("Inst2AllBx");
@@ -206,6 +223,10 @@ void TMainForm::LngChg() {
     PortIBtn->SetLeft(PortBx->Left() + PortBx->Width());
   }
 
+  ScopeLbl->SetCaption(Text(CurrentUserOnlyText));
+  ElevBtn->SetCaption(Text(AllUsersRestartCaption));
+  if (!Silent) ElevBtn->SetWidth(MessageFontTextWidth(ElevBtn->Caption()) + 2 * ElevBtn->Height());
+
   StartLbl->SetCaption(Text(StartText));
   Inst2AllBx->SetCaption(Text(AllUsersCaption));
   DskBx->SetCaption(Text(DesktopShortcutCaption));
@@ -265,6 +286,17 @@ bool TMainForm::EnterPage(TPage page) {
 
     case kReadyPage:
       NormaliseDestination();
+      // A folder the setup may not write is refused here, while another can still be chosen,
+      // and not on its first file. A silent run meets it on that file, as it always did.
+      if (!Silent) {
+        if (const DWORD error = DestinationWriteError(DstEdt->Text()); error != 0) {
+          DiagnosticLine("Destination refused, the setup cannot write there: " + WideToUtf8(DstEdt->Text()) + ", " +
+                         WindowsErrorText(error));
+          ShowMessageBox(FormatText(MsgDestinationNotWritable[CurrentLanguage], {WideToUtf8(DstEdt->Text())}),
+                         mkInformation, {mbOK});
+          return false;
+        }
+      }
       if (IsPortable() && IsPortableDestinationRefused(DstEdt->Text())) {
         DiagnosticLine("Portable copy refused in the program-files folder: " + WideToUtf8(DstEdt->Text()));
         // A silent run has nobody to read the message and must not report success: it ends
@@ -411,3 +443,23 @@ void TMainForm::BwsClk(TControl*) {
 }
 
 void TMainForm::PortIClk(TControl*) { ShellOpen(Text(PortableHelpUrl), SW_SHOWNORMAL); }
+
+void TMainForm::ElevClk(TControl*) {
+  // The destination goes along when the person chose it; the folder this run offered by itself
+  // is the current user's, and the new run offers its own.
+  NormaliseDestination();
+  std::optional<std::wstring> destination;
+  if (!SameText(DstEdt->Text(), OfferedDestination)) destination = DstEdt->Text();
+  const std::wstring parameters = AllUsersRestartParameters(destination, LogFile);
+  const DWORD error = RestartAsAdministrator(parameters, Handle());
+  if (error != 0) {
+    // Refused at the prompt, or not started: the wizard stays as it was.
+    DiagnosticLine("Setup not started again with administrator rights (" + WideToUtf8(parameters) + "), " +
+                   WindowsErrorText(error));
+    return;
+  }
+  DiagnosticLine("Setup started again with administrator rights: " + WideToUtf8(parameters));
+  RunOutcome.Set(kExitFinished, "the setup started again with administrator rights, for all users");
+  ClosingAllowed = true;
+  Close(IDOK);
+}

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,10 +31,13 @@ class TMainForm : public TForm {
  public:
   // Builds the window from its description and prepares the first page: settings, texts,
   // destination. `elevation` says whether the setup runs with administrator rights (the
-  // finished page's launch depends on it); `switches` are the command line's, whose destination
-  // switch takes the place of the remembered or default folder; `description` is the window
-  // description, empty meaning the program's own TMAINFORM resource.
-  TMainForm(TElevation elevation, const TSetupSwitches& switches, std::string_view description = {});
+  // finished page's launch depends on it); `allUsersPossible` whether it may install for all
+  // users (if not, the destination page says so and offers to start again with administrator
+  // rights); `switches` are the command line's, whose destination switch takes the place of the
+  // remembered or default folder and whose log file a restart hands on; `description` is the
+  // window description, empty meaning the program's own TMAINFORM resource.
+  TMainForm(TElevation elevation, bool allUsersPossible, const TSetupSwitches& switches,
+            std::string_view description = {});
 
   const char* KindName() const override { return "TMainForm"; }
 
@@ -50,6 +54,8 @@ class TMainForm : public TForm {
   void BwsClk(TControl* sender);
   // Click of the "?" next to the portable box: the help page on portable copies.
   void PortIClk(TControl* sender);
+  // Click of the shield button: the setup again with administrator rights, for all users.
+  void ElevClk(TControl* sender);
 
   // Puts every text of the current language on the window.
   void LngChg();
@@ -81,6 +87,8 @@ class TMainForm : public TForm {
   TButton* BwsBtn;
   TCheckBox* PortBx;
   TButton* PortIBtn;
+  TLabel* ScopeLbl;
+  TButton* ElevBtn;
   TPanel* SPan;
   TLabel* StartLbl;
   TCheckBox* Inst2AllBx;
@@ -99,10 +107,13 @@ class TMainForm : public TForm {
   TButton* NBtn;
   TButton* CBtn;
 
-  TElevation Elevation;              // whether the setup runs with administrator rights
-  TPage CurrentPage = kWelcomePage;  // page shown by the wizard
-  bool LicenceShown = false;         // the licence text has been looked up once
-  bool InstallStarted = false;       // the installation has begun: the end of the run saves its record
+  TElevation Elevation;                 // whether the setup runs with administrator rights
+  bool AllUsersPossible;                // whether the setup may install for all users
+  std::optional<std::wstring> LogFile;  // the diagnostic log of the command line, for a restart
+  std::wstring OfferedDestination;      // the destination the wizard offered by itself, tidied
+  TPage CurrentPage = kWelcomePage;     // page shown by the wizard
+  bool LicenceShown = false;            // the licence text has been looked up once
+  bool InstallStarted = false;          // the installation has begun: the end of the run saves its record
   // The panel of each page; the closing step has none of its own and repeats the installing page's.
   std::array<TPanel*, kPageCountWithClosing> PagePanels{};
   bool ClosingAllowed = false;      // the window may close without the cancel question

@@ -100,3 +100,12 @@ TSetupSwitches ParseSetupSwitches(const std::vector<std::wstring>& parameters, T
 TSetupSwitches ScanSetupSwitches(std::wstring_view commandLine, TUpperCase upperCase) {
   return ParseSetupSwitches(SplitCommandLine(commandLine), upperCase);
 }
+
+std::wstring AllUsersRestartParameters(const std::optional<std::wstring>& destination,
+                                       const std::optional<std::wstring>& logFile) {
+  std::wstring parameters;
+  if (destination) parameters += L"\"/D" + *destination + L"\" ";
+  parameters += L"/ALLUSERS";
+  if (logFile) parameters += L" \"/LOG=" + *logFile + L"\"";
+  return parameters;
+}

@@ -56,3 +56,10 @@ TSetupSwitches ParseSetupSwitches(const std::vector<std::wstring>& parameters, T
 
 // The switches of a whole command line: SplitCommandLine, then ParseSetupSwitches.
 TSetupSwitches ScanSetupSwitches(std::wstring_view commandLine, TUpperCase upperCase);
+
+// The parameters that start the setup again for an installation for all users with the choices
+// made so far: "/D" and the destination when there is one, "/ALLUSERS", then "/LOG=" and the
+// log file when there is one. Each is quoted whole, so that a blank inside stays inside: the
+// scan reads the same switches back.
+std::wstring AllUsersRestartParameters(const std::optional<std::wstring>& destination,
+                                       const std::optional<std::wstring>& logFile);

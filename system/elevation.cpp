@@ -9,6 +9,7 @@
 #include "base/handles.h"
 #include "base/utf_text.h"
 #include "system/path_helpers.h"
+#include "system/write_check.h"
 
 bool IsProcessElevated() {
   HANDLE token = nullptr;
@@ -38,16 +39,6 @@ bool IsAdministratorWithoutElevation() {
   BOOL member = FALSE;
   const bool checked = CheckTokenMembership(nullptr, administrators, &member) != 0;
   return checked && member;
-}
-
-// 0 when a new file can be made in `folder`, else Windows' reason. The file has a name no other
-// program uses (this process's id and the time), and goes when its handle closes.
-DWORD TryCreatingFileIn(const std::wstring& folder) {
-  const std::wstring path = CombinePath(
-      folder, "corvelle-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64()) + ".tmp");
-  const TFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  return file.Valid() ? 0 : GetLastError();
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
-// Opening a program or a web page through the Windows shell.
+// Opening a program or a web page through the Windows shell, and starting this program again
+// with administrator rights.
 #pragma once
+
+#include <windows.h>
 
 #include <functional>
 #include <string>
@@ -14,3 +17,15 @@ using TShellOpener = std::function<void(const std::wstring& file, int showComman
 // From now on ShellOpen calls `opener`; an empty opener brings the shell back. Returns the
 // opener that was in place.
 TShellOpener SetShellOpener(TShellOpener opener);
+
+// Starts this program again with `parameters` through the shell's "runas" verb, so that Windows
+// first asks for an administrator's consent, in front of `owner`. Returns 0 once the new
+// process has started, else Windows' reason: ERROR_CANCELLED when the person refused.
+DWORD RestartAsAdministrator(const std::wstring& parameters, HWND owner);
+
+// Something that stands in for that restart, so tests can see what it was asked and answer it.
+using TAdministratorRestarter = std::function<DWORD(const std::wstring& parameters)>;
+
+// From now on RestartAsAdministrator calls `restarter`; an empty one brings the shell back.
+// Returns the restarter that was in place.
+TAdministratorRestarter SetAdministratorRestarter(TAdministratorRestarter restarter);

@@ -61,6 +61,13 @@ TLanguageTexts MsgAllUsersNotPossible = {
     "\"%s\". Rien n'a été installé.\r\r"
     "Veuillez relancer le programme d'installation en tant qu'administrateur, ou l'installer "
     "pour vous seul avec l'option /CURRENTUSER."};
+TLanguageTexts CurrentUserOnlyText = {
+    "Le programme d'installation a été lancé sans les droits d'administrateur : le traitement de "
+    "texte Corvelle sera installé pour vous seul."};
+TLanguageTexts AllUsersRestartCaption = {"Installer pour &tous les utilisateurs"};
+TLanguageTexts MsgDestinationNotWritable = {
+    "Le programme d'installation ne peut pas écrire dans le dossier \"%s\".\r\r"
+    "Veuillez choisir un autre dossier."};
 TLanguageTexts BackCaption = {"< &Retour"};
 TLanguageTexts NextCaption = {"&Suite >"};
 TLanguageTexts FinishCaption = {"&Terminer"};

@@ -44,6 +44,11 @@ extern TLanguageTexts MsgPortableNotHere;
 extern TLanguageTexts MsgCannotCreateFile;
 extern TLanguageTexts MsgPayloadDamaged;
 extern TLanguageTexts MsgAllUsersNotPossible;
+// The destination page's line when only an installation for the current user is possible, and
+// its button that starts the setup again with administrator rights.
+extern TLanguageTexts CurrentUserOnlyText;
+extern TLanguageTexts AllUsersRestartCaption;
+extern TLanguageTexts MsgDestinationNotWritable;
 extern TLanguageTexts BackCaption;
 extern TLanguageTexts NextCaption;
 extern TLanguageTexts FinishCaption;

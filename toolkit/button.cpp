@@ -1,6 +1,8 @@
 // A push button: a caption the user presses, possibly the window's default or cancel button.
 #include "toolkit/button.h"
 
+#include <commctrl.h>
+
 #include "toolkit/form.h"
 #include "toolkit/property_values.h"
 
@@ -20,6 +22,7 @@ bool TButton::SetProperty(const std::string& property, const std::string& value,
   if (property == "Caption") return SetTextProperty(value, error);
   if (property == "Default") return ApplyValue(ParseBooleanValue, value, error, [this](bool v) { SetDefault(v); });
   if (property == "Cancel") return ApplyValue(ParseBooleanValue, value, error, [this](bool v) { SetCancel(v); });
+  if (property == "Shield") return ApplyValue(ParseBooleanValue, value, error, [this](bool v) { SetShield(v); });
   if (property == "ModalResult") {
     return ApplyValue(ParseIntegerValue, value, error, [this](int v) { SetModalResult(v); });
   }
@@ -44,9 +47,14 @@ void TButton::ApplyChange(TChange change) {
   if (change == TChange::kLook) {
     SendMessageW(Handle(), BM_SETSTYLE, default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
     SetWindowLongW(Handle(), GWLP_ID, default_ ? IDOK : cancel_ ? IDCANCEL : 0);
+    SendMessageW(Handle(), BCM_SETSHIELD, 0, shield_ ? TRUE : FALSE);
     return;
   }
   TControl::ApplyChange(change);
+}
+
+void TButton::HandleCreated() {
+  if (shield_) SendMessageW(Handle(), BCM_SETSHIELD, 0, TRUE);
 }
 
 void TButton::OnNotify(WORD code) {

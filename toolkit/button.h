@@ -26,11 +26,15 @@ class TButton : public TControl {
   void SetDefault(bool isDefault) { UpdateState(default_, isDefault, TChange::kLook); }
   bool Cancel() const { return cancel_; }
   void SetCancel(bool isCancel) { UpdateState(cancel_, isCancel, TChange::kLook); }
+  // The system's shield icon before the caption: pressing the button asks for administrator
+  // rights (Windows then shows its consent prompt).
+  bool Shield() const { return shield_; }
+  void SetShield(bool shield) { UpdateState(shield_, shield, TChange::kLook); }
   // The modal result the button gives its window when pressed; 0 gives none.
   int ModalResult() const { return modalResult_; }
   void SetModalResult(int modalResult) { modalResult_ = modalResult; }
 
-  // Caption, Default, Cancel, ModalResult and the common ones.
+  // Caption, Default, Cancel, Shield, ModalResult and the common ones.
   bool SetProperty(const std::string& property, const std::string& value, std::string& error) override;
   // OnClick.
   TNotifyEvent* EventSlot(std::string_view event) override;
@@ -45,9 +49,11 @@ class TButton : public TControl {
  protected:
   TWindowParams WindowParams() const override;
   void ApplyChange(TChange change) override;
+  void HandleCreated() override;
 
  private:
   bool default_ = false;
   bool cancel_ = false;
+  bool shield_ = false;
   int modalResult_ = 0;
 };

@@ -78,6 +78,7 @@ void ResetWizardState() {
   Silent = false;
   DestDir.clear();
   PortableChosen = false;
+  Scope = TInstallScope::kAllUsers;
 }
 
 class WizardTest : public testing::Test {
@@ -126,13 +127,14 @@ class WizardTest : public testing::Test {
     SetMessageAnswerer(nullptr);
     SetShellOpener(nullptr);
     SetDesktopOpener(nullptr);
+    SetAdministratorRestarter(nullptr);
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
     ResetWizardState();
   }
 
   // The wizard as the program makes it, with the destination box set to this test's folder.
   TMainForm& Wizard(const std::wstring& destination = {}) {
-    MainForm = new TMainForm(elevation_, {}, description_);
+    MainForm = new TMainForm(elevation_, allUsersPossible_, switches_, description_);
     MainForm->DstEdt->SetText(destination.empty() ? folder_ + L"Corvelle" : destination);
     return *MainForm;
   }
@@ -149,6 +151,8 @@ class WizardTest : public testing::Test {
   TElevation elevation_ = TElevation::kElevated;
   bool desktopAvailable_ = true;
   std::vector<TOpened> opened_;
+  bool allUsersPossible_ = true;
+  TSetupSwitches switches_;
 };
 
 std::wstring Title(std::uint8_t page) { return Utf8ToWide(PageTitles[0][page]); }
@@ -518,6 +522,165 @@ TEST_F(WizardTest, ThePortableHelpOpensTheHelpPage) {
   TMainForm& wizard = Wizard();
   wizard.PortIBtn->Click();
   EXPECT_EQ(opened_, std::vector<TOpened>({{"direct", Utf8ToWide(PortableHelpUrl[0]), SW_SHOWNORMAL}}));
+}
+
+// ---- Without the rights to install for all users ----
+
+// The wizard of a run that may install for the current user alone, as a standard user starts it.
+class CurrentUserWizardTest : public WizardTest {
+ protected:
+  void SetUp() override {
+    WizardTest::SetUp();
+    allUsersPossible_ = false;
+    elevation_ = TElevation::kNotElevated;
+    Scope = TInstallScope::kCurrentUser;
+    // The restart asked of the shell: its parameters, answered by restartError_.
+    SetAdministratorRestarter([this](const std::wstring& parameters) {
+      restarts_.push_back(parameters);
+      return restartError_;
+    });
+  }
+
+  TMainForm& DestinationPage(const std::wstring& destination = {}) {
+    TMainForm& wizard = Wizard(destination);
+    Next();
+    Next();
+    EXPECT_EQ(MainForm->CurrentPage, kDestinationPage);
+    return wizard;
+  }
+
+  std::vector<std::wstring> restarts_;
+  DWORD restartError_ = 0;
+};
+
+TEST_F(CurrentUserWizardTest, TheDestinationPageSaysSoAndOffersTheRestart) {
+  TMainForm& wizard = DestinationPage();
+  EXPECT_TRUE(wizard.ScopeLbl->Visible());
+  EXPECT_EQ(wizard.ScopeLbl->Caption(), Utf8ToWide(CurrentUserOnlyText[0]));
+  EXPECT_TRUE(wizard.ElevBtn->Visible());
+  EXPECT_TRUE(wizard.ElevBtn->Enabled());
+  EXPECT_TRUE(wizard.ElevBtn->Shield());
+  EXPECT_EQ(wizard.ElevBtn->Caption(), L"Installer pour &tous les utilisateurs");
+  // The shortcuts can only be the user's own.
+  EXPECT_FALSE(wizard.Inst2AllBx->Checked());
+  EXPECT_FALSE(wizard.Inst2AllBx->Enabled());
+  // A portable copy needs no administrator rights: no restart while it is chosen.
+  wizard.PortBx->Click();
+  EXPECT_FALSE(wizard.ElevBtn->Enabled());
+  wizard.PortBx->Click();
+  EXPECT_TRUE(wizard.ElevBtn->Enabled());
+
+  // With the rights, as before: neither the line nor the button.
+  delete MainForm;
+  MainForm = nullptr;
+  allUsersPossible_ = true;
+  TMainForm& withRights = DestinationPage();
+  EXPECT_FALSE(withRights.ScopeLbl->Visible());
+  EXPECT_FALSE(withRights.ElevBtn->Visible());
+  EXPECT_TRUE(restarts_.empty());
+}
+
+TEST_F(CurrentUserWizardTest, TheRestartHandsOnTheChosenFolderAndTheLogAndEndsThisRun) {
+  std::wstring ownPrograms = GetSpecialFolder(kCsidlLocalAppData);
+  IncludeBackslash(ownPrograms);
+  const struct {
+    const char* label;
+    std::wstring destination;  // typed in the box
+    std::optional<std::wstring> logFile;
+    std::wstring parameters;
+  } cases[] = {
+      {"a folder of the person's choice", L"C:\\Mes outils\\Corvelle", std::nullopt,
+       L"\"/DC:\\Mes outils\\Corvelle\" /ALLUSERS"},
+      {"the folder the run offered, tidied", ownPrograms + L"Programs\\Corvelle\\", std::nullopt, L"/ALLUSERS"},
+      {"the diagnostic log too", ownPrograms + L"programs\\corvelle", L"C:\\Mes journaux\\setup.log",
+       L"/ALLUSERS \"/LOG=C:\\Mes journaux\\setup.log\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    delete MainForm;
+    MainForm = nullptr;
+    restarts_.clear();
+    RunOutcome = {};
+    switches_.LogFile = c.logFile;
+    TMainForm& wizard = DestinationPage(c.destination);
+    wizard.ElevBtn->Click();
+    EXPECT_EQ(restarts_, std::vector<std::wstring>{c.parameters});
+    // The new run goes on with the installation; this one ends without asking and installs nothing.
+    EXPECT_TRUE(wizard.Closed());
+    EXPECT_EQ(wizard.ModalResult(), IDOK);
+    EXPECT_FALSE(wizard.InstallStarted);
+    EXPECT_EQ(RunOutcome.Code(), kExitFinished);
+    EXPECT_TRUE(questions_.empty());
+  }
+}
+
+TEST_F(CurrentUserWizardTest, ARefusedPromptLeavesTheWizardAsItWas) {
+  restartError_ = ERROR_CANCELLED;
+  TMainForm& wizard = DestinationPage(L"C:\\Mes outils\\Corvelle");
+  wizard.ElevBtn->Click();
+  EXPECT_EQ(restarts_.size(), 1u);
+  EXPECT_FALSE(wizard.Closed());
+  EXPECT_FALSE(wizard.ClosingAllowed);
+  EXPECT_EQ(MainForm->CurrentPage, kDestinationPage);
+  EXPECT_EQ(wizard.DstEdt->Text(), L"C:\\Mes outils\\Corvelle");
+  EXPECT_TRUE(questions_.empty());
+  // And the installation for the current user goes on from there.
+  Next();
+  EXPECT_EQ(MainForm->CurrentPage, kReadyPage);
+}
+
+// A destination the setup cannot write is refused on leaving the destination page, with the
+// folder named, and not on its first file; a silent run is left to meet it there.
+TEST_F(WizardTest, ADestinationThatCannotBeWrittenIsRefusedOnLeavingItsPage) {
+  const std::wstring aFile = folder_ + L"notes.txt";
+  WriteFileForTest(aFile, "notes");
+  const struct {
+    const char* label;
+    std::wstring destination;
+  } cases[] = {
+      {"below a file", aFile + L"\\Corvelle"},
+      {"on a drive that does not exist", L"Q:\\Corvelle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    delete MainForm;
+    MainForm = nullptr;
+    questions_.clear();
+    Wizard(c.destination);
+    Next();
+    Next();
+    answers_ = {kResultOK};
+    Next();
+    EXPECT_EQ(MainForm->CurrentPage, kDestinationPage);
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(questions_[0].text,
+              "Le programme d'installation ne peut pas \xC3\xA9"
+              "crire dans le dossier \"" +
+                  WideToUtf8(c.destination) + "\".\r\rVeuillez choisir un autre dossier.");
+    EXPECT_EQ(questions_[0].kind, mkInformation);
+    EXPECT_FALSE(MainForm->InstallStarted);
+  }
+  // A folder that does not exist yet is fine where its parent can be written; nothing is left
+  // behind by the check.
+  delete MainForm;
+  MainForm = nullptr;
+  questions_.clear();
+  Wizard(folder_ + L"Nouveau\\Corvelle");
+  Next();
+  Next();
+  Next();
+  EXPECT_EQ(MainForm->CurrentPage, kReadyPage);
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_FALSE(DirExists(folder_ + L"Nouveau"));
+  std::vector<std::wstring> left;
+  WIN32_FIND_DATAW found;
+  const HANDLE search = FindFirstFileW((folder_ + L"*").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  do {
+    if (found.cFileName[0] != L'.') left.push_back(found.cFileName);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  EXPECT_EQ(left, std::vector<std::wstring>{L"notes.txt"});
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Hook<TMemo>("scroll bars", 1, TChange::kLook, [](auto& c) { c.SetScrollBars(ssVertical); }),
                     Hook<TComboBox>("style", 1, TChange::kLook, [](auto& c) { c.SetStyle(csDropDownList); }),
                     Hook<TButton>("default", 1, TChange::kLook, [](auto& c) { c.SetDefault(true); }),
+                    Hook<TButton>("shield", 1, TChange::kLook, [](auto& c) { c.SetShield(true); }),
                     Hook<TImage>("stretch", 1, TChange::kLook, [](auto& c) { c.SetStretch(true); }),
                     Hook<TBevel>("shape", 1, TChange::kLook, [](auto& c) { c.SetShape(bsLeftLine); }),
                     Hook<TForm>("client size", 2, TChange::kBounds,

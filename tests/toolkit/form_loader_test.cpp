@@ -372,21 +372,21 @@ struct TWizardControl {
 };
 
 const TWizardControl kWizardControls[] = {
-    {"TopPan", TPanel::kKindName},    {"TopLbl", TLabel::kKindName},        {"LftPan", TPanel::kKindName},
-    {"LogoImg", TImage::kKindName},   {"LftBvl", TBevel::kKindName},        {"WPan", TPanel::kKindName},
-    {"WelLbl", TLabel::kKindName},    {"LngLbl", TLabel::kKindName},        {"LngBx", TComboBox::kKindName},
-    {"LPan", TPanel::kKindName},      {"LicMemo", TMemo::kKindName},        {"LicBx", TCheckBox::kKindName},
-    {"DPan", TPanel::kKindName},      {"DstEdt", TEdit::kKindName},         {"BwsBtn", TButton::kKindName},
-    {"PortBx", TCheckBox::kKindName}, {"PortIBtn", TButton::kKindName},     {"SPan", TPanel::kKindName},
-    {"StartLbl", TLabel::kKindName},  {"Inst2AllBx", TCheckBox::kKindName}, {"DskBx", TCheckBox::kKindName},
-    {"IPan", TPanel::kKindName},      {"FPan", TPanel::kKindName},          {"FinLbl", TLabel::kKindName},
-    {"FinBx", TCheckBox::kKindName},  {"BtmBvlPan", TPanel::kKindName},     {"BtmBvl", TBevel::kKindName},
-    {"BtmPan", TPanel::kKindName},    {"BBtn", TButton::kKindName},         {"NBtn", TButton::kKindName},
-    {"CBtn", TButton::kKindName},
+    {"TopPan", TPanel::kKindName},        {"TopLbl", TLabel::kKindName},    {"LftPan", TPanel::kKindName},
+    {"LogoImg", TImage::kKindName},       {"LftBvl", TBevel::kKindName},    {"WPan", TPanel::kKindName},
+    {"WelLbl", TLabel::kKindName},        {"LngLbl", TLabel::kKindName},    {"LngBx", TComboBox::kKindName},
+    {"LPan", TPanel::kKindName},          {"LicMemo", TMemo::kKindName},    {"LicBx", TCheckBox::kKindName},
+    {"DPan", TPanel::kKindName},          {"DstEdt", TEdit::kKindName},     {"BwsBtn", TButton::kKindName},
+    {"PortBx", TCheckBox::kKindName},     {"PortIBtn", TButton::kKindName}, {"ScopeLbl", TLabel::kKindName},
+    {"ElevBtn", TButton::kKindName},      {"SPan", TPanel::kKindName},      {"StartLbl", TLabel::kKindName},
+    {"Inst2AllBx", TCheckBox::kKindName}, {"DskBx", TCheckBox::kKindName},  {"IPan", TPanel::kKindName},
+    {"FPan", TPanel::kKindName},          {"FinLbl", TLabel::kKindName},    {"FinBx", TCheckBox::kKindName},
+    {"BtmBvlPan", TPanel::kKindName},     {"BtmBvl", TBevel::kKindName},    {"BtmPan", TPanel::kKindName},
+    {"BBtn", TButton::kKindName},         {"NBtn", TButton::kKindName},     {"CBtn", TButton::kKindName},
 };
 
 // The handlers the wizard offers the description.
-const char* const kWizardHandlers[] = {"BNClk", "CClk", "BwsClk", "PortIClk"};
+const char* const kWizardHandlers[] = {"BNClk", "CClk", "BwsClk", "PortIClk", "ElevClk"};
 
 // The page panels after the welcome page's have no place of their own in the description: the
 // wizard gives each the welcome page's when it lays the window out.
