@@ -133,10 +133,12 @@ standard_profile() {
 # standard_setup PREFIX: copies the setup under test into the prefix, where STANDARD_USER can
 # read it (the build folder may lie in root's home), and names it in STANDARD_SETUP as Windows
 # does (C:\users\Public\Downloads\setup.exe).
+# The UI driver goes beside it, where ui_driver runs it from for that user.
 standard_setup() {
   local folder=$1/drive_c/users/Public/Downloads
   mkdir -p "$folder"
   cp "$SETUP_EXE" "$folder/setup.exe"
+  [ -z "${UI_DRIVER:-}" ] || cp "$UI_DRIVER" "$folder/ui_driver.exe"
   chown -R "$STANDARD_USER:" "$folder"
   STANDARD_SETUP='C:\users\Public\Downloads\setup.exe'
 }
@@ -220,11 +222,17 @@ wait_setup() {
 
 # ui_driver PREFIX COMMAND [OPTIONS...]: runs the UI driver (tests/e2e/driver/driver.cpp, named
 # by UI_DRIVER) in that prefix, beside the setup, and returns its exit code; its own time
-# limits bound it, the outer one only catches a driver that hangs.
+# limits bound it, the outer one only catches a driver that hangs. In a prefix of STANDARD_USER
+# it runs as that user (only the same user's programs share a Wine session), from the copy
+# standard_setup put there.
 ui_driver() {
   : "${UI_DRIVER:?UI_DRIVER must name the x86_64 ui_driver.exe}"
   local prefix=$1
   shift
+  if [ "$(stat -c %U "$prefix")" = "$STANDARD_USER" ]; then
+    as_standard "$prefix" timeout --kill-after=10 300 "$WINE64" 'C:\users\Public\Downloads\ui_driver.exe' "$@"
+    return
+  fi
   HOME=$prefix/.home WINEPREFIX=$prefix timeout --kill-after=10 300 "$WINE64" "$UI_DRIVER" "$@"
 }
 

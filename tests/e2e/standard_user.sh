@@ -4,7 +4,10 @@
 # install for all users and says why; silently it installs for the current user alone, in that
 # user's own folders, shortcuts and list of programs, and the uninstaller, run by the same user,
 # removes it all; asked for all users (/ALLUSERS) it installs nothing. An administrator may ask
-# for the current user's installation (/CURRENTUSER).
+# for the current user's installation (/CURRENTUSER). Through the wizard, the destination page
+# says the installation is the user's own and offers the restart with administrator rights, a
+# folder the user may not write is refused on leaving that page, and the installation goes on
+# for the user to the end.
 source "$(dirname "$0")/lib.sh"
 # File dates are compared in local time: the setup and the checks share one time zone.
 export TZ=Europe/Paris
@@ -20,16 +23,18 @@ user_places() {
     "$1\\Desktop\\$PRODUCT_NAME.lnk")
 }
 
-# check_current_user_installation PREFIX BEFORE DEST_LEVELS ROOT_LEVELS: a complete installation
-# in the places user_places gave, registered under the current user only, and nothing else added.
+# check_current_user_installation PREFIX BEFORE DEST_LEVELS ROOT_LEVELS [CHOICES]: a complete
+# installation in the places user_places gave, registered under the current user only with those
+# remembered choices (all users, desktop, launch; by default those of a silent run), and nothing
+# else added.
 check_current_user_installation() {
-  local prefix=$1
+  local prefix=$1 choices=${5:-0 1 1}
   check_payload_files "$prefix" "$dest" "$root\\Public"
   check_install_log "$prefix" "$dest" "$(first_install_log "$root" "$dest" "$3" "${links[@]}")"
   check_stamp_files "$prefix" "$root"
   check_update_log "$prefix" "$root"
   check_shortcuts "$prefix" "$dest" "${links[@]}"
-  check_installed_registry "$prefix" "$dest" "0 1 1" "$CURRENT_USER_UNINSTALL_KEY"
+  check_installed_registry "$prefix" "$dest" "$choices" "$CURRENT_USER_UNINSTALL_KEY"
   ! registry_values "$prefix" "$UNINSTALL_KEY" >/dev/null || case_fail "the machine's uninstall entry exists"
   check_added "$prefix" "$2" "$(installed_paths "$dest" "$root")
 $3
@@ -106,3 +111,64 @@ run_setup "$prefix" 120 "$SETUP_EXE" /S /CURRENTUSER
 [ "$RUN_STATUS" -eq 0 ] || case_fail "exit code $RUN_STATUS, expected 0"
 check_current_user_installation "$prefix" "$before" "$dest_levels" "$root_levels"
 echo "PASS [$TEST_NAME]: $case_name: exit code 0, installed for the current user alone"
+
+# --- 4. Through the wizard, without administrator rights --------------------------------------
+
+case_name=interactive
+new_standard_prefix "$case_name"
+prefix=$PREFIX
+standard_setup "$prefix"
+standard_profile "$prefix"
+user_places "C:\\users\\$STANDARD_USER"
+dest_levels=$(missing_levels "$prefix" "$dest")
+root_levels=$(missing_levels "$prefix" "$root")
+before=$(drive_paths "$prefix")
+as_standard "$prefix" timeout --kill-after=10 180 "$WINE64" "$STANDARD_SETUP" &
+SETUP_PID=$! SETUP_NAME=setup.exe SETUP_SECONDS=180
+wizard=$(wizard_window "$prefix" 60) || case_fail "no wizard window within 60 seconds"
+next() { ui_driver "$prefix" click --window "$wizard" --control-id 1 >/dev/null || case_fail "cannot click Next"; }
+# The destination page: the user's own programs folder, the line saying why, the shield button.
+next
+next
+check_lines "the destination page" "$(shown_controls "$prefix" "$wizard")" "Button: Annuler
+Button: &Suite >
+Button: < &Retour
+Button: Installer pour &tous les utilisateurs
+Static: Le programme d'installation a été lancé sans les droits d'administrateur : le traitement de texte Corvelle sera installé pour vous seul.
+Button:   ?  
+Button: Installer une copie &portable
+Button: Parcourir...
+Edit: $dest
+Static: Choix du dossier d'installation"
+# A folder the user may not write, typed in: refused on leaving the page, with its name.
+typed='C:\Program Files\Corvelle'
+ui_driver "$prefix" set-text --window "$wizard" --control-class Edit --control-text "$dest" --text "$typed" >/dev/null ||
+  case_fail "cannot type in the destination box"
+next
+answer=$(ui_driver "$prefix" message-box --title "$SETUP_TITLE" --answer OK) || case_fail "no message box"
+check_lines "the refusal of $typed" "$(sed -n 's/^text: //p' <<<"$answer")" \
+  "Le programme d'installation ne peut pas écrire dans le dossier \"$typed\".\\r\\rVeuillez choisir un autre dossier."
+shown_controls "$prefix" "$wizard" | grep -qxF "Static: Choix du dossier d'installation" ||
+  case_fail "the wizard left the destination page"
+# The user's own folder again: the ready page offers the user's own shortcuts only.
+ui_driver "$prefix" set-text --window "$wizard" --control-class Edit --control-text "$typed" --text "$dest" >/dev/null ||
+  case_fail "cannot type in the destination box"
+next
+shown_controls "$prefix" "$wizard" | grep -qxF "Button (disabled): Installer pour &tous les utilisateurs de cet ordinateur" ||
+  case_fail "the all-users box is not shown disabled on the ready page"
+ui_driver "$prefix" is-checked --window "$wizard" --control-text "Installer pour tous les utilisateurs de cet ordinateur" |
+  grep -qx 'checked: no' || case_fail "the all-users box is ticked"
+# Installed; the finished page, the launch box unticked, then Finish.
+next
+deadline=$((SECONDS + 60))
+until shown_controls "$prefix" "$wizard" | grep -qxF "Button: &Terminer"; do
+  [ "$SECONDS" -lt "$deadline" ] || case_fail "no finished page within 60 seconds"
+done
+ui_driver "$prefix" click --window "$wizard" --control-text "Lancer Traitement de texte Corvelle tout de suite" >/dev/null ||
+  case_fail "cannot untick the launch box"
+next
+wait_setup
+[ "$RUN_STATUS" -eq 0 ] || case_fail "exit code $RUN_STATUS, expected 0"
+reclaim_prefix "$prefix"
+check_current_user_installation "$prefix" "$before" "$dest_levels" "$root_levels" "0 1 0"
+echo "PASS [$TEST_NAME]: $case_name: the line and the shield button, $typed refused, installed for the user"

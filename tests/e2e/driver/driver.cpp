@@ -20,6 +20,10 @@
 //       Clicks the control (BM_CLICK). Prints "clicked: done" once the click has been handled,
 //       or "clicked: pending" when it is still being handled after a second: a click that
 //       opens a modal window (a message box, a dialog) returns only when that window closes.
+//   ui_driver set-text WINDOW CONTROL --text TEXT [--timeout SECONDS]
+//       Puts TEXT in the control in place of its text, as a person typing it over would
+//       (WM_SETTEXT: an edit box then tells its window that its text changed), and prints
+//       "text: ..." as the control holds it afterwards.
 //   ui_driver get-text WINDOW [CONTROL] [--timeout SECONDS]
 //       Prints "text: ..." of the control, or of the window itself without CONTROL.
 //   ui_driver is-checked WINDOW CONTROL [--timeout SECONDS]
@@ -299,6 +303,9 @@ bool OptionsAllowed(const TArguments& arguments) {
       {L"click",
        {L"--window-title", L"--window-class", L"--window", L"--control-id", L"--control-text", L"--control-class",
         L"--timeout"}},
+      {L"set-text",
+       {L"--window-title", L"--window-class", L"--window", L"--control-id", L"--control-text", L"--control-class",
+        L"--text", L"--timeout"}},
       {L"window-info", {L"--window-title", L"--window-class", L"--window", L"--timeout"}},
       {L"press-key", {L"--window-title", L"--window-class", L"--window", L"--timeout", L"--shift", L"--alt"}},
       {L"digit-height", {}},
@@ -573,7 +580,16 @@ int ControlCommand(const TArguments& arguments, DWORD timeoutMs) {
   const HWND control = hasControl ? WaitFor(timeoutMs, [&] { return FindControl(window, arguments); }) : window;
   if (control == nullptr) return Complain(kExitNotFound, L"no such control in the window within the time");
 
-  if (command == L"get-text") {
+  if (command == L"set-text") {
+    if (!arguments.Has(L"--text")) return Complain(kExitUsage, L"set-text needs --text TEXT");
+    const std::wstring text = arguments.Get(L"--text");
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_NORMAL, kMessageWaitMs,
+                            &result) == 0) {
+      return Complain(kExitNotFound, L"the control did not take the text within the time");
+    }
+    Print(L"text: " + OneLine(TextOf(control)));
+  } else if (command == L"get-text") {
     Print(L"text: " + OneLine(TextOf(control)));
   } else if (command == L"is-checked") {
     Print(L"checked: " + CheckStateOf(control));
@@ -1028,8 +1044,8 @@ int wmain(int argc, wchar_t** argv) {
       return Complain(kExitUsage, L"message-box needs --title TEXT and --answer BUTTON");
     return MessageBoxCommand(arguments, *timeoutMs);
   }
-  if (command == L"click" || command == L"get-text" || command == L"is-checked" || command == L"get-state" ||
-      command == L"list-controls")
+  if (command == L"click" || command == L"set-text" || command == L"get-text" || command == L"is-checked" ||
+      command == L"get-state" || command == L"list-controls")
     return ControlCommand(arguments, *timeoutMs);
   if (command == L"window-info" || command == L"press-key" || command == L"get-focus" || command == L"close" ||
       command == L"screenshot")
