@@ -18,6 +18,7 @@
 #include "system/dll_search.h"
 #include "system/elevation.h"
 #include "system/path_helpers.h"
+#include "system/settings.h"
 #include "texts/message_box.h"
 #include "texts/product_version.h"
 #include "texts/ui_texts.h"
@@ -56,6 +57,12 @@ void StartDiagnosticLog(const TSetupSwitches& switches) {
                  (!switches.Scope                               ? "none"
                   : *switches.Scope == TInstallScope::kAllUsers ? "/ALLUSERS"
                                                                 : "/CURRENTUSER"));
+}
+
+// The folder of the installation of that kind that the uninstall entry names, when it is there.
+std::wstring ExistingInstallation(TInstallScope scope) {
+  const std::wstring folder = RegisteredInstallation(scope);
+  return !folder.empty() && DirExists(folder) ? folder : std::wstring();
 }
 
 // The end of the run: the diagnostic log's last line gives the exit code and why, then the log
@@ -141,13 +148,20 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                    "nothing was installed");
     return EndRun();
   }
-  Scope = switches.Scope.value_or(allUsers.Possible ? TInstallScope::kAllUsers : TInstallScope::kCurrentUser);
+  // An installation already there, of either kind, is updated by a run of its kind; a run that
+  // may install for all users and finds only the current user's own updates that one.
+  const TScopeFindings findings = {allUsers.Possible, ExistingInstallation(TInstallScope::kCurrentUser),
+                                   ExistingInstallation(TInstallScope::kAllUsers)};
+  Scope = DecideScope(switches.Scope, findings);
+  if (allUsers.Possible && !switches.Scope && Scope == TInstallScope::kCurrentUser) {
+    DiagnosticLine("Installation for the current user found in " + WideToUtf8(findings.OwnInstallation) +
+                   ": it is updated for the current user");
+  }
 
   // 3. The wizard window: settings, texts, destination; whether the setup has administrator
   //    rights decides how the finished page starts the word processor, and whether it may
   //    install for all users what its destination page says.
-  MainForm = new TMainForm(IsProcessElevated() ? TElevation::kElevated : TElevation::kNotElevated, allUsers.Possible,
-                           switches);
+  MainForm = new TMainForm(IsProcessElevated() ? TElevation::kElevated : TElevation::kNotElevated, findings, switches);
 
   // 4. A silent run presses Next once and the whole wizard runs inside that press. An
   //    interactive one shows the taskbar entry, then the wizard until it closes.

@@ -62,9 +62,13 @@ void LaunchWordProcessor(const std::wstring& program, TElevation elevation) {
 
 }  // namespace
 
-TMainForm::TMainForm(TElevation elevation, bool allUsersPossible, const TSetupSwitches& switches,
+TMainForm::TMainForm(TElevation elevation, const TScopeFindings& findings, const TSetupSwitches& switches,
                      std::string_view description)
-    : TForm("MainForm"), Elevation(elevation), AllUsersPossible(allUsersPossible), LogFile(switches.LogFile) {
+    : TForm("MainForm"),
+      Elevation(elevation),
+      Findings(findings),
+      UpdatesOwnInstallation(findings.AllUsersPossible && !switches.Scope && Scope == TInstallScope::kCurrentUser),
+      LogFile(switches.LogFile) {
   // 1. The window from its description, with its handlers bound by name.
   const std::map<std::string, TNotifyEvent, std::less<>> handlers = {
       {"BNClk", [this](TControl* sender) { BNClk(sender); }},
@@ -108,17 +112,24 @@ TMainForm::TMainForm(TElevation elevation, bool allUsersPossible, const TSetupSw
   LngChg();
 
   // 5. The destination: remembered or default, then the command line's, tidied in the box.
-  //    DestDir keeps the untidied text until the ready page is entered.
-  DestDir = DefaultDestination(stored.Destination, Scope);
+  //    DestDir keeps the untidied text until the ready page is entered. The folder of the other
+  //    kind's installation is not this run's to update: its own kind's is offered instead.
+  const bool forCurrentUser = Scope == TInstallScope::kCurrentUser;
+  const std::wstring& ownKind = forCurrentUser ? Findings.OwnInstallation : Findings.MachineInstallation;
+  const std::wstring& otherKind = forCurrentUser ? Findings.MachineInstallation : Findings.OwnInstallation;
+  std::wstring remembered = stored.Destination;
+  if (!otherKind.empty() && SameText(ExcludeBackslash(remembered), ExcludeBackslash(otherKind))) remembered = ownKind;
+  DestDir = DefaultDestination(remembered, Scope);
   if (!switches.Destination) OfferedDestination = NormaliseDestinationText(DestDir).Text;
   if (switches.Destination) DestDir = *switches.Destination;
   DstEdt->SetText(DestDir);
   NormaliseDestination();
 
   // 6. Without the rights to install for all users, the destination page says the installation
-  //    is the current user's and offers to start again with administrator rights.
-  ScopeLbl->SetVisible(!AllUsersPossible);
-  ElevBtn->SetVisible(!AllUsersPossible);
+  //    is the current user's and offers to start again with administrator rights; with them, it
+  //    says when the user's own installation is the one updated.
+  ScopeLbl->SetVisible(!Findings.AllUsersPossible || UpdatesOwnInstallation);
+  ElevBtn->SetVisible(!Findings.AllUsersPossible);
   ElevBtn->SetEnabled(!PortableChosen);
 
   // 7. An interactive run opens on the welcome page; a silent one shows no page.
@@ -223,7 +234,7 @@ void TMainForm::LngChg() {
     PortIBtn->SetLeft(PortBx->Left() + PortBx->Width());
   }
 
-  ScopeLbl->SetCaption(Text(CurrentUserOnlyText));
+  ScopeLbl->SetCaption(Text(UpdatesOwnInstallation ? OwnInstallationUpdateText : CurrentUserOnlyText));
   ElevBtn->SetCaption(Text(AllUsersRestartCaption));
   if (!Silent) ElevBtn->SetWidth(MessageFontTextWidth(ElevBtn->Caption()) + 2 * ElevBtn->Height());
 

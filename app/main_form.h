@@ -31,12 +31,14 @@ class TMainForm : public TForm {
  public:
   // Builds the window from its description and prepares the first page: settings, texts,
   // destination. `elevation` says whether the setup runs with administrator rights (the
-  // finished page's launch depends on it); `allUsersPossible` whether it may install for all
-  // users (if not, the destination page says so and offers to start again with administrator
-  // rights); `switches` are the command line's, whose destination switch takes the place of the
+  // finished page's launch depends on it); `findings` whether it may install for all users (if
+  // not, the destination page says so and offers to start again with administrator rights) and
+  // which installations exist (the folder of the other kind's is not offered; an update of the
+  // user's own by a run that could install for all users is said on the destination page);
+  // `switches` are the command line's, whose destination switch takes the place of the
   // remembered or default folder and whose log file a restart hands on; `description` is the
   // window description, empty meaning the program's own TMAINFORM resource.
-  TMainForm(TElevation elevation, bool allUsersPossible, const TSetupSwitches& switches,
+  TMainForm(TElevation elevation, const TScopeFindings& findings, const TSetupSwitches& switches,
             std::string_view description = {});
 
   const char* KindName() const override { return "TMainForm"; }
@@ -108,7 +110,8 @@ class TMainForm : public TForm {
   TButton* CBtn;
 
   TElevation Elevation;                 // whether the setup runs with administrator rights
-  bool AllUsersPossible;                // whether the setup may install for all users
+  TScopeFindings Findings;              // whether the setup may install for all users, and what exists
+  bool UpdatesOwnInstallation;          // it may, but updates the current user's own installation
   std::optional<std::wstring> LogFile;  // the diagnostic log of the command line, for a restart
   std::wstring OfferedDestination;      // the destination the wizard offered by itself, tidied
   TPage CurrentPage = kWelcomePage;     // page shown by the wizard

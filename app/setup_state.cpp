@@ -16,3 +16,10 @@ bool IsPortable() { return PortableChosen; }
 TInstallKind InstallKind() { return IsPortable() ? TInstallKind::kPortable : TInstallKind::kNormal; }
 
 std::wstring DestPath(std::string_view name) { return CombinePath(DestDir, name); }
+
+TInstallScope DecideScope(std::optional<TInstallScope> asked, const TScopeFindings& found) {
+  if (asked) return *asked;
+  if (!found.AllUsersPossible) return TInstallScope::kCurrentUser;
+  if (!found.OwnInstallation.empty() && found.MachineInstallation.empty()) return TInstallScope::kCurrentUser;
+  return TInstallScope::kAllUsers;
+}

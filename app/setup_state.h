@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,18 @@ extern bool Silent;           // no window, no questions, results by exit code
 extern std::wstring DestDir;  // destination folder
 // Who the installation is for, decided at start from the setup's rights and its switches.
 extern TInstallScope Scope;
+
+// What the start found out about the two kinds of installation.
+struct TScopeFindings {
+  bool AllUsersPossible = true;      // the run may install for all users
+  std::wstring OwnInstallation;      // the folder of the current user's installation, when one exists
+  std::wstring MachineInstallation;  // the folder of the installation for all users, when one exists
+};
+
+// Who the installation is for: the scope a switch asked for; else the current user when the
+// run may not install for all users, or when the only installation there is the current user's
+// own (it is updated as it is, not turned into one for all users); else all users.
+TInstallScope DecideScope(std::optional<TInstallScope> asked, const TScopeFindings& found);
 
 // The portable-copy choice. The wizard keeps it equal to its portable box, writing it whenever
 // the box changes.

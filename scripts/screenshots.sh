@@ -3,7 +3,9 @@
 # the x86_64 setup under Wine with its X11 graphics driver on a virtual display of its own
 # (Xvfb), at 96 and at 144 dots per inch, and takes with the UI driver every page from the
 # welcome page to the finished page (Next on the ready page installs) and the cancel question,
-# then the installed uninstaller's question and last message.
+# then the installed uninstaller's question and last message. Last, the same setup started
+# without administrator rights (Wine run as an ordinary Linux user whose program-files and common
+# data folders are read-only): its destination page, and its refusal of a folder it may not write.
 # Not one of the tests: nothing is checked here.
 #
 #   scripts/screenshots.sh     pictures in build/screenshots/96dpi/ and build/screenshots/144dpi/
@@ -33,13 +35,24 @@ title=$setup_title
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/corvelle-shots.XXXXXX")
+# The ordinary user's prefixes and pictures lie where that user can reach them.
+standard_user=corvelle-standard
+standard_work=$(mktemp -d "${TMPDIR:-/tmp}/corvelle-shots-standard.XXXXXX")
+chmod 755 "$standard_work"
+id "$standard_user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$standard_user"
+# The driver writes its pictures here, as root or as that user.
+mkdir "$standard_work/pictures"
+chown "$standard_user:" "$standard_work/pictures"
 prefixes=()
+standard_prefixes=()
 xvfb_pid=
 # Ends what the script started: the Wine servers of its prefixes (and every program in them),
 # then the display.
 finish() {
   local prefix
   for prefix in "${prefixes[@]}"; do WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; done
+  for prefix in "${standard_prefixes[@]}"; do as_standard "$prefix" wineserver -k >/dev/null 2>&1 || true; done
+  rm -rf "$standard_work"
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -48,8 +61,24 @@ finish() {
 }
 trap finish EXIT
 
-# drive COMMAND [OPTIONS...]: the UI driver in the current prefix, with a time limit of its own.
-drive() { timeout --kill-after=10 300 "$wine64" "$driver" "$@"; }
+# as_standard PREFIX COMMAND [ARGS...]: the command as the ordinary user, in that prefix.
+as_standard() {
+  local prefix=$1
+  shift
+  runuser -u "$standard_user" -- env HOME="$prefix/.home" WINEPREFIX="$prefix" WINEDEBUG="$WINEDEBUG" \
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES" DISPLAY="$DISPLAY" "$@"
+}
+
+# drive COMMAND [OPTIONS...]: the UI driver in the current prefix, with a time limit of its own;
+# in the ordinary user's prefix (standard_prefix set) as that user, from its copy there.
+standard_prefix=
+drive() {
+  if [ -n "$standard_prefix" ]; then
+    as_standard "$standard_prefix" timeout --kill-after=10 300 "$wine64" 'C:\users\Public\Downloads\ui_driver.exe' "$@"
+    return
+  fi
+  timeout --kill-after=10 300 "$wine64" "$driver" "$@"
+}
 
 # windows_titled [DRIVER_OPTIONS...]: the handles of the top-level windows with the setup's title.
 windows_titled() { drive list-windows --title "$title" "$@" | sed -n 's/^window: //p'; }
@@ -75,7 +104,7 @@ shown_window() {
 # shoot WINDOW NAME: the window as the screen shows it, as NAME.png in the current folder of
 # pictures.
 shoot() {
-  local bmp=$work/$2.bmp
+  local bmp=$standard_work/pictures/$2.bmp
   drive screenshot --window "$1" "Z:${bmp//\//\\}" >/dev/null
   "$convert" "$bmp" "$out/$2.png"
 }
@@ -181,6 +210,38 @@ for dpi in 96 144; do
   title=$setup_title
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w || true
+
+  # Without administrator rights: a copy of this prefix for the ordinary user, its program-files
+  # and common data folders read-only; the destination page (the user's own folder, the line and
+  # the shield button), then the program-files folder typed in and refused.
+  standard_prefix=$standard_work/prefix-$dpi
+  standard_prefixes+=("$standard_prefix")
+  cp -a "$prefix" "$standard_prefix"
+  rm -f "$standard_prefix/wineserver"
+  downloads=$standard_prefix/drive_c/users/Public/Downloads
+  mkdir -p "$downloads" "$standard_prefix/drive_c/users/$standard_user/AppData/Local"
+  cp "$setup" "$downloads/setup.exe"
+  cp "$driver" "$downloads/ui_driver.exe"
+  chown -R "$standard_user:" "$standard_prefix"
+  chmod -R a-w "$standard_prefix/drive_c/Program Files" "$standard_prefix/drive_c/Program Files (x86)" \
+    "$standard_prefix/drive_c/ProgramData"
+  as_standard "$standard_prefix" timeout --kill-after=10 300 "$wine64" 'C:\users\Public\Downloads\setup.exe' \
+    >"$work/setup-standard-$dpi.log" 2>&1 &
+  setup_pid=$!
+  wizard=$(shown_window wizard)
+  click "&Suite >"
+  click "&Suite >"
+  shoot "$wizard" page2-current-user
+  own="C:\\users\\$standard_user\\AppData\\Local\\Programs\\Corvelle"
+  drive set-text --window "$wizard" --control-class Edit --control-text "$own" --text 'C:\Program Files\Corvelle' >/dev/null
+  drive click --window "$wizard" --control-text "&Suite >" --control-class Button >/dev/null
+  shoot "$(shown_window box)" destination-refused
+  drive message-box --title "$title" --answer OK >/dev/null
+  drive close --window "$wizard" >/dev/null
+  drive message-box --title "$title" --answer Yes >/dev/null
+  wait "$setup_pid" || true
+  as_standard "$standard_prefix" wineserver -k >/dev/null 2>&1 || true
+  standard_prefix=
 done
 
 echo

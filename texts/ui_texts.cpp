@@ -64,6 +64,9 @@ TLanguageTexts MsgAllUsersNotPossible = {
 TLanguageTexts CurrentUserOnlyText = {
     "Le programme d'installation a été lancé sans les droits d'administrateur : le traitement de "
     "texte Corvelle sera installé pour vous seul."};
+TLanguageTexts OwnInstallationUpdateText = {
+    "Le traitement de texte Corvelle est déjà installé pour vous seul : c'est cette installation "
+    "qui sera mise à jour."};
 TLanguageTexts AllUsersRestartCaption = {"Installer pour &tous les utilisateurs"};
 TLanguageTexts MsgDestinationNotWritable = {
     "Le programme d'installation ne peut pas écrire dans le dossier \"%s\".\r\r"

@@ -45,8 +45,10 @@ extern TLanguageTexts MsgCannotCreateFile;
 extern TLanguageTexts MsgPayloadDamaged;
 extern TLanguageTexts MsgAllUsersNotPossible;
 // The destination page's line when only an installation for the current user is possible, and
-// its button that starts the setup again with administrator rights.
+// its button that starts the setup again with administrator rights; the line when a run that
+// could install for all users updates the current user's own installation.
 extern TLanguageTexts CurrentUserOnlyText;
+extern TLanguageTexts OwnInstallationUpdateText;
 extern TLanguageTexts AllUsersRestartCaption;
 extern TLanguageTexts MsgDestinationNotWritable;
 extern TLanguageTexts BackCaption;

@@ -134,7 +134,7 @@ class WizardTest : public testing::Test {
 
   // The wizard as the program makes it, with the destination box set to this test's folder.
   TMainForm& Wizard(const std::wstring& destination = {}) {
-    MainForm = new TMainForm(elevation_, allUsersPossible_, switches_, description_);
+    MainForm = new TMainForm(elevation_, findings_, switches_, description_);
     MainForm->DstEdt->SetText(destination.empty() ? folder_ + L"Corvelle" : destination);
     return *MainForm;
   }
@@ -151,7 +151,7 @@ class WizardTest : public testing::Test {
   TElevation elevation_ = TElevation::kElevated;
   bool desktopAvailable_ = true;
   std::vector<TOpened> opened_;
-  bool allUsersPossible_ = true;
+  TScopeFindings findings_;
   TSetupSwitches switches_;
 };
 
@@ -531,7 +531,7 @@ class CurrentUserWizardTest : public WizardTest {
  protected:
   void SetUp() override {
     WizardTest::SetUp();
-    allUsersPossible_ = false;
+    findings_.AllUsersPossible = false;
     elevation_ = TElevation::kNotElevated;
     Scope = TInstallScope::kCurrentUser;
     // The restart asked of the shell: its parameters, answered by restartError_.
@@ -573,7 +573,8 @@ TEST_F(CurrentUserWizardTest, TheDestinationPageSaysSoAndOffersTheRestart) {
   // With the rights, as before: neither the line nor the button.
   delete MainForm;
   MainForm = nullptr;
-  allUsersPossible_ = true;
+  findings_.AllUsersPossible = true;
+  Scope = TInstallScope::kAllUsers;
   TMainForm& withRights = DestinationPage();
   EXPECT_FALSE(withRights.ScopeLbl->Visible());
   EXPECT_FALSE(withRights.ElevBtn->Visible());
@@ -681,6 +682,72 @@ TEST_F(WizardTest, ADestinationThatCannotBeWrittenIsRefusedOnLeavingItsPage) {
   } while (FindNextFileW(search, &found));
   FindClose(search);
   EXPECT_EQ(left, std::vector<std::wstring>{L"notes.txt"});
+}
+
+// ---- Updates across the two kinds ----
+
+// The remembered destination, as an earlier installation leaves it in the settings.
+void RememberDestination(const std::wstring& folder) {
+  HKEY key;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegSetValueExW(key, L"MAINDIR", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                 static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+}
+
+// A run with the rights for all users that finds only the user's own installation updates it
+// there and says so; a run of one kind never offers the folder of the other kind's installation.
+TEST_F(WizardTest, EachKindUpdatesItsOwnInstallation) {
+  const std::wstring own = folder_ + L"Programmes\\Corvelle";
+  const std::wstring machine = folder_ + L"Machine\\Corvelle";
+  ForceDirs(own);
+  ForceDirs(machine);
+  std::wstring ownPrograms = GetSpecialFolder(kCsidlLocalAppData);
+  IncludeBackslash(ownPrograms);
+  const struct {
+    const char* label;
+    TScopeFindings found;
+    TInstallScope scope;
+    std::wstring remembered;
+    std::wstring offered;
+    bool saysUpdateOfOwn;
+  } cases[] = {
+      {"the user's own, with the rights", {true, own, L""}, TInstallScope::kCurrentUser, own, own, true},
+      {"both, with the rights, the user's own remembered",
+       {true, own, machine},
+       TInstallScope::kAllUsers,
+       own,
+       machine,
+       false},
+      {"both, without the rights, the machine's remembered",
+       {false, own, machine},
+       TInstallScope::kCurrentUser,
+       machine,
+       own,
+       false},
+      {"only the machine's, without the rights",
+       {false, L"", machine},
+       TInstallScope::kCurrentUser,
+       machine,
+       ownPrograms + L"Programs\\Corvelle",
+       false},
+      {"only the machine's, with the rights", {true, L"", machine}, TInstallScope::kAllUsers, machine, machine, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    delete MainForm;
+    MainForm = nullptr;
+    RememberDestination(c.remembered);
+    findings_ = c.found;
+    Scope = c.scope;
+    MainForm = new TMainForm(elevation_, findings_, switches_, description_);
+    EXPECT_EQ(MainForm->DstEdt->Text(), c.offered);
+    EXPECT_EQ(MainForm->ScopeLbl->Visible(), !c.found.AllUsersPossible || c.saysUpdateOfOwn);
+    EXPECT_EQ(MainForm->ScopeLbl->Caption(),
+              Utf8ToWide(c.saysUpdateOfOwn ? OwnInstallationUpdateText[0] : CurrentUserOnlyText[0]));
+    EXPECT_EQ(MainForm->ElevBtn->Visible(), !c.found.AllUsersPossible);
+  }
 }
 
 }  // namespace

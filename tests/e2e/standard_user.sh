@@ -112,6 +112,23 @@ run_setup "$prefix" 120 "$SETUP_EXE" /S /CURRENTUSER
 check_current_user_installation "$prefix" "$before" "$dest_levels" "$root_levels"
 echo "PASS [$TEST_NAME]: $case_name: exit code 0, installed for the current user alone"
 
+# The administrator's next run, without a switch, finds only that installation and updates it
+# there, for the current user, saying so; nothing is installed for all users.
+case_name=own_installation_update
+run_setup "$prefix" 120 "$SETUP_EXE" /S '/LOG=C:\update.log'
+[ "$RUN_STATUS" -eq 0 ] || case_fail "exit code $RUN_STATUS, expected 0"
+steps=$(text_lines "$(linux_path "$prefix" 'C:\update.log')" | sed -E 's/^[^ ]+ [^ ]+  //') || exit 1
+check_lines "the check of an installation for all users, then the update found" \
+  "$(grep -A1 '^Installation for all users: ' <<<"$steps")" "Installation for all users: possible
+Installation for the current user found in $dest: it is updated for the current user"
+grep -q -x -F "Installation started: normal installation for the current user into $dest" <<<"$steps" ||
+  case_fail "the diagnostic log does not name the update for the current user into $dest"
+check_installed_registry "$prefix" "$dest" "0 1 1" "$CURRENT_USER_UNINSTALL_KEY"
+! registry_values "$prefix" "$UNINSTALL_KEY" >/dev/null || case_fail "the machine's uninstall entry exists"
+[ ! -e "$(linux_path "$prefix" "$(special_folder "$prefix" 38)\\Corvelle")" ] ||
+  case_fail "a program folder for all users was made"
+echo "PASS [$TEST_NAME]: $case_name: exit code 0, the user's own installation updated in place, and said"
+
 # --- 4. Through the wizard, without administrator rights --------------------------------------
 
 case_name=interactive
