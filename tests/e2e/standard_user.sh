@@ -7,7 +7,8 @@
 # for the current user's installation (/CURRENTUSER). Through the wizard, the destination page
 # says the installation is the user's own and offers the restart with administrator rights, a
 # folder the user may not write is refused on leaving that page, and the installation goes on
-# for the user to the end.
+# for the user to the end; the shield button starts the setup again through the shell's "runas"
+# verb with /ALLUSERS and the log, and this run ends.
 source "$(dirname "$0")/lib.sh"
 # File dates are compared in local time: the setup and the checks share one time zone.
 export TZ=Europe/Paris
@@ -189,3 +190,39 @@ wait_setup
 reclaim_prefix "$prefix"
 check_current_user_installation "$prefix" "$before" "$dest_levels" "$root_levels" "0 1 0"
 echo "PASS [$TEST_NAME]: $case_name: the line and the shield button, $typed refused, installed for the user"
+
+# --- 5. The shield button: the setup again through the "runas" verb, with the choices ----------
+# Wine runs the "runas" verb as "open", with the same user's rights: the new run, asked for all
+# users, still may not install for them, says so and installs nothing. Its log shows what it was
+# handed.
+
+case_name=restart
+new_standard_prefix "$case_name"
+prefix=$PREFIX
+standard_setup "$prefix"
+standard_profile "$prefix"
+log_file='C:\users\Public\setup.log'
+before=$(drive_paths "$prefix")
+as_standard "$prefix" timeout --kill-after=10 180 "$WINE64" "$STANDARD_SETUP" "/LOG=$log_file" &
+SETUP_PID=$! SETUP_NAME=setup.exe SETUP_SECONDS=180
+wizard=$(wizard_window "$prefix" 60) || case_fail "no wizard window within 60 seconds"
+next
+next
+ui_driver "$prefix" click --window "$wizard" --control-text "Installer pour tous les utilisateurs" \
+  --control-class Button >/dev/null || case_fail "cannot click the shield button"
+wait_setup
+[ "$RUN_STATUS" -eq 0 ] || case_fail "exit code $RUN_STATUS of the run that started again, expected 0"
+answer=$(ui_driver "$prefix" message-box --title "$SETUP_TITLE" --answer OK --timeout 60) ||
+  case_fail "the new run showed no message"
+grep -q "^text: L'installation pour tous les utilisateurs n'est pas possible" <<<"$answer" ||
+  case_fail "the new run's message: $answer"
+reclaim_prefix "$prefix"
+steps=$(text_lines "$(linux_path "$prefix" "$log_file")" | sed -E 's/^[^ ]+ [^ ]+  //') || exit 1
+for line in "Setup started again with administrator rights: /ALLUSERS \"/LOG=$log_file\"" \
+  "Exit code 0: the setup started again with administrator rights, for all users" \
+  "Scope switch (/ALLUSERS, /CURRENTUSER): /ALLUSERS" \
+  "Exit code 2: an installation for all users was asked (/ALLUSERS) and is not possible, nothing was installed"; do
+  grep -q -x -F "$line" <<<"$steps" || case_fail "the diagnostic log lacks: $line"
+done
+check_added "$prefix" "$before" "$log_file"
+echo "PASS [$TEST_NAME]: $case_name: the setup started again through \"runas\" with /ALLUSERS and the log; this run ended"
