@@ -103,9 +103,12 @@ TSetupSwitches ScanSetupSwitches(std::wstring_view commandLine, TUpperCase upper
 
 std::wstring AllUsersRestartParameters(const std::optional<std::wstring>& destination,
                                        const std::optional<std::wstring>& logFile) {
+  const auto handedOn = [](const std::optional<std::wstring>& path) {
+    return path && path->find(L'"') == std::wstring::npos;
+  };
   std::wstring parameters;
-  if (destination) parameters += L"\"/D" + *destination + L"\" ";
+  if (handedOn(destination)) parameters += L"\"/D" + *destination + L"\" ";
   parameters += L"/ALLUSERS";
-  if (logFile) parameters += L" \"/LOG=" + *logFile + L"\"";
+  if (handedOn(logFile)) parameters += L" \"/LOG=" + *logFile + L"\"";
   return parameters;
 }

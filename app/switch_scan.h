@@ -60,6 +60,7 @@ TSetupSwitches ScanSetupSwitches(std::wstring_view commandLine, TUpperCase upper
 // The parameters that start the setup again for an installation for all users with the choices
 // made so far: "/D" and the destination when there is one, "/ALLUSERS", then "/LOG=" and the
 // log file when there is one. Each is quoted whole, so that a blank inside stays inside: the
-// scan reads the same switches back.
+// scan reads the same switches back. A destination or log file holding a double quote, which
+// no Windows path does and which would end the quoting early, is not handed on.
 std::wstring AllUsersRestartParameters(const std::optional<std::wstring>& destination,
                                        const std::optional<std::wstring>& logFile);

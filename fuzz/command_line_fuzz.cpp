@@ -1,7 +1,8 @@
 // Fuzz target of the two switch scans: the setup's scan ends and every value it takes (the
 // destination, the log file) is a piece of the command line with its quotes dropped, never
 // longer than the line; the uninstaller's values are pieces of its parameters, and the command
-// line of its temporary copy reads back, as Windows splits it, exactly what it was given.
+// line of its temporary copy reads back, as Windows splits it, exactly what it was given; the
+// setup's restart for all users reads back the destination and log file it hands on.
 //
 // Input: the command line as UTF-16 code units, two bytes each, low byte first (what Windows
 // hands a program); for the uninstaller, its parameters are the pieces between U+0000 code units.
@@ -152,6 +153,19 @@ void CheckSetupScan(std::wstring_view line) {
     if (name == L"CURRENTUSER") scope = TInstallScope::kCurrentUser;
   }
   Require(switches.Scope == scope);
+
+  // The restart for all users, with the whole line typed as the destination and the log file
+  // read: the new run reads both back, and /ALLUSERS; a destination holding a double quote is
+  // not handed on.
+  const std::wstring typed(line);
+  const TSetupSwitches restart =
+      ScanSetupSwitches(L"setup.exe " + AllUsersRestartParameters(typed, switches.LogFile), UpperCase);
+  if (typed.find(L'"') == std::wstring::npos) {
+    Require(restart.Destination == typed);
+  } else {
+    Require(!restart.Destination);
+  }
+  Require(restart.LogFile == switches.LogFile && restart.Scope == TInstallScope::kAllUsers && !restart.Silent);
 }
 
 void CheckUninstallScan(std::wstring_view line) {

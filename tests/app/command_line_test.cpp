@@ -197,23 +197,27 @@ TEST(SwitchScanTest, AWholeLineIsScannedWithTheUpperCaseItIsHanded) {
 }
 
 // The restart for all users hands on the destination and the log file: the new run's scan reads
-// them back whole, blanks, final backslash and all, with /ALLUSERS and no silent switch.
+// them back whole, blanks, final backslash and all, with /ALLUSERS and no silent switch. A
+// destination typed with a double quote, which names no folder, stays behind rather than break
+// the quoting (it would have swallowed /ALLUSERS).
 TEST(SwitchScanTest, TheRestartForAllUsersIsReadBackAsItsChoices) {
   const struct {
     std::optional<std::wstring> destination;
     std::optional<std::wstring> logFile;
+    std::optional<std::wstring> destinationRead;
   } cases[] = {
-      {std::nullopt, std::nullopt},
-      {L"C:\\Mes outils\\Corvelle", std::nullopt},
-      {L"C:\\Program Files\\", L"C:\\Mes journaux\\setup.log"},
-      {L"\\\\serveur\\partage\\Corvelle", L"C:\\j.log"},
-      {L"", std::nullopt},
+      {std::nullopt, std::nullopt, std::nullopt},
+      {L"C:\\Mes outils\\Corvelle", std::nullopt, L"C:\\Mes outils\\Corvelle"},
+      {L"C:\\Program Files\\", L"C:\\Mes journaux\\setup.log", L"C:\\Program Files\\"},
+      {L"\\\\serveur\\partage\\Corvelle", L"C:\\j.log", L"\\\\serveur\\partage\\Corvelle"},
+      {L"", std::nullopt, L""},
+      {L"C:\\a\"b c", L"C:\\j.log", std::nullopt},
   };
   for (const auto& c : cases) {
     const std::wstring parameters = AllUsersRestartParameters(c.destination, c.logFile);
     const TSetupSwitches switches = ScanSetupSwitches(L"\"C:\\setup.exe\" " + parameters, LocaleWithStrokedD);
     EXPECT_FALSE(switches.Silent) << WideToUtf8(parameters);
-    EXPECT_EQ(switches.Destination, c.destination) << WideToUtf8(parameters);
+    EXPECT_EQ(switches.Destination, c.destinationRead) << WideToUtf8(parameters);
     EXPECT_EQ(switches.LogFile, c.logFile) << WideToUtf8(parameters);
     EXPECT_EQ(switches.Scope, TInstallScope::kAllUsers) << WideToUtf8(parameters);
   }
