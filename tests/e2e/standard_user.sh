@@ -44,14 +44,21 @@ ${links[0]}
 ${links[1]}"
 }
 
+# begin_standard_case NAME: the case NAME (case_name) in a fresh prefix of the ordinary user
+# (prefix), with the setup and that user's profile in it, and the places of an installation for
+# that user (user_places).
+begin_standard_case() {
+  case_name=$1
+  new_standard_prefix "$1"
+  prefix=$PREFIX
+  standard_setup "$prefix"
+  standard_profile "$prefix"
+  user_places "C:\\users\\$STANDARD_USER"
+}
+
 # --- 1. Silently, without administrator rights: an installation for the current user ----------
 
-case_name=silent
-new_standard_prefix "$case_name"
-prefix=$PREFIX
-standard_setup "$prefix"
-standard_profile "$prefix"
-user_places "C:\\users\\$STANDARD_USER"
+begin_standard_case silent
 dest_levels=$(missing_levels "$prefix" "$dest")
 root_levels=$(missing_levels "$prefix" "$root")
 log_file="C:\\users\\$STANDARD_USER\\setup.log"
@@ -84,11 +91,7 @@ echo "PASS [$TEST_NAME]: $case_name: exit code 0, everything of the installation
 
 # --- 2. Asked for all users without administrator rights: nothing installed -------------------
 
-case_name=all_users_refused
-new_standard_prefix "$case_name"
-prefix=$PREFIX
-standard_setup "$prefix"
-standard_profile "$prefix"
+begin_standard_case all_users_refused
 log_file="C:\\users\\$STANDARD_USER\\setup.log"
 before=$(drive_paths "$prefix")
 run_setup_as_standard "$prefix" 120 "$STANDARD_SETUP" /S /ALLUSERS "/LOG=$log_file"
@@ -132,12 +135,7 @@ echo "PASS [$TEST_NAME]: $case_name: exit code 0, the user's own installation up
 
 # --- 4. Through the wizard, without administrator rights --------------------------------------
 
-case_name=interactive
-new_standard_prefix "$case_name"
-prefix=$PREFIX
-standard_setup "$prefix"
-standard_profile "$prefix"
-user_places "C:\\users\\$STANDARD_USER"
+begin_standard_case interactive
 dest_levels=$(missing_levels "$prefix" "$dest")
 root_levels=$(missing_levels "$prefix" "$root")
 before=$(drive_paths "$prefix")
@@ -196,11 +194,7 @@ echo "PASS [$TEST_NAME]: $case_name: the line and the shield button, $typed refu
 # users, still may not install for them, says so and installs nothing. Its log shows what it was
 # handed.
 
-case_name=restart
-new_standard_prefix "$case_name"
-prefix=$PREFIX
-standard_setup "$prefix"
-standard_profile "$prefix"
+begin_standard_case restart
 log_file='C:\users\Public\setup.log'
 before=$(drive_paths "$prefix")
 as_standard "$prefix" timeout --kill-after=10 180 "$WINE64" "$STANDARD_SETUP" "/LOG=$log_file" &
