@@ -153,7 +153,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const TScopeFindings findings = {allUsers.Possible, ExistingInstallation(TInstallScope::kCurrentUser),
                                    ExistingInstallation(TInstallScope::kAllUsers)};
   Scope = DecideScope(switches.Scope, findings);
-  if (allUsers.Possible && !switches.Scope && Scope == TInstallScope::kCurrentUser) {
+  if (UpdatesOwnInstallation(switches.Scope, findings)) {
     DiagnosticLine("Installation for the current user found in " + WideToUtf8(findings.OwnInstallation) +
                    ": it is updated for the current user");
   }

@@ -67,7 +67,7 @@ TMainForm::TMainForm(TElevation elevation, const TScopeFindings& findings, const
     : TForm("MainForm"),
       Elevation(elevation),
       Findings(findings),
-      UpdatesOwnInstallation(findings.AllUsersPossible && !switches.Scope && Scope == TInstallScope::kCurrentUser),
+      UpdatesOwnInstallation(::UpdatesOwnInstallation(switches.Scope, findings)),
       LogFile(switches.LogFile) {
   // 1. The window from its description, with its handlers bound by name.
   const std::map<std::string, TNotifyEvent, std::less<>> handlers = {

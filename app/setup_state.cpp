@@ -23,3 +23,7 @@ TInstallScope DecideScope(std::optional<TInstallScope> asked, const TScopeFindin
   if (!found.OwnInstallation.empty() && found.MachineInstallation.empty()) return TInstallScope::kCurrentUser;
   return TInstallScope::kAllUsers;
 }
+
+bool UpdatesOwnInstallation(std::optional<TInstallScope> asked, const TScopeFindings& found) {
+  return !asked && found.AllUsersPossible && DecideScope(asked, found) == TInstallScope::kCurrentUser;
+}

@@ -47,6 +47,10 @@ struct TScopeFindings {
 // own (it is updated as it is, not turned into one for all users); else all users.
 TInstallScope DecideScope(std::optional<TInstallScope> asked, const TScopeFindings& found);
 
+// True when DecideScope chose the current user's own installation although the run may install
+// for all users and no switch asked for it: the run then says which installation it updates.
+bool UpdatesOwnInstallation(std::optional<TInstallScope> asked, const TScopeFindings& found);
+
 // The portable-copy choice. The wizard keeps it equal to its portable box, writing it whenever
 // the box changes.
 extern bool PortableChosen;
